@@ -1,0 +1,43 @@
+// The screen, the seven picture sheets and the eight sound chunks: opened and loaded once at
+// start-up, alive for the whole run, released once at shutdown.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+struct Assets {
+    SDL_Surface* screen;
+    SDL_Surface* startSheet;
+    SDL_Surface* blocksSheet;
+    SDL_Surface* frontendSheet;
+    SDL_Surface* numbersSheet;
+    SDL_Surface* runnerSheet;
+    SDL_Surface* swansSheet;
+    SDL_Surface* quilloSheet;
+    Mix_Chunk* leftriteSound;
+    Mix_Chunk* fallSound;
+    Mix_Chunk* jumpSound;
+    Mix_Chunk* updownSound;
+    Mix_Chunk* eggSound;
+    Mix_Chunk* grainSound;
+    Mix_Chunk* tuneSound;
+    Mix_Chunk* applauseSound;
+};
+
+// Filled by startUp, emptied by shutDown; read by every drawing and sound function.
+extern Assets assets;
+
+// Start-up options. The game opens the mixer; the headless runner leaves it closed, so that
+// every cue is silent and nothing waits on a sound.
+struct StartupOptions {
+    const char* assetRoot;  // folder holding graphics/ and sound/; "" for the working directory
+    int openSound;          // 1: open the mixer and load the chunks
+};
+
+// Opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
+// game's fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
+// everything opened so far is released again.
+int startUp(const StartupOptions& options);
+
+// Frees the chunks and the sheets, closes the mixer and SDL. Safe on a half-finished start-up.
+void releaseAssets();

@@ -1,0 +1,94 @@
+// The key and button tables and what a press or release does to the held flags.
+#include "shell/controls.h"
+
+#include <SDL_mixer.h>
+
+HeldInputs heldInputs;
+Controls controls;
+int32_t masterVolume = MAX_VOLUME;
+
+static const int32_t MIXER_CHANNEL_COUNT = 8;
+
+struct KeyBinding {
+    SDLKey key;
+    int32_t* flag;
+};
+
+static const KeyBinding KEY_TABLE[] = {
+    {SDLK_UP, &heldInputs.up},
+    {SDLK_DOWN, &heldInputs.down},
+    {SDLK_RIGHT, &heldInputs.right},
+    {SDLK_LEFT, &heldInputs.left},
+    {SDLK_SPACE, &controls.jump},
+    {SDLK_TAB, &heldInputs.start},
+    {SDLK_ESCAPE, &heldInputs.quit},
+};
+
+struct ButtonBinding {
+    int32_t* flag;          // set on press, cleared on release; null for none
+    int32_t volumeStep;     // on press only
+};
+
+static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
+    {&heldInputs.up, 0},         // stick up
+    {&heldInputs.upLeft, 0},     // stick up-left
+    {&heldInputs.left, 0},       // stick left
+    {&heldInputs.downLeft, 0},   // stick down-left
+    {&heldInputs.down, 0},       // stick down
+    {&heldInputs.downRight, 0},  // stick down-right
+    {&heldInputs.right, 0},      // stick right
+    {&heldInputs.upRight, 0},    // stick up-right
+    {&heldInputs.start, 0},      // START
+    {&heldInputs.quit, 0},       // SELECT
+    {nullptr, 0},                // L
+    {nullptr, 0},                // R
+    {&controls.jump, 0},         // A
+    {&controls.jump, 0},         // B
+    {&controls.jump, 0},         // X
+    {&controls.jump, 0},         // Y
+    {nullptr, +1},               // volume up
+    {nullptr, -1},               // volume down
+    {nullptr, 0},                // stick click
+};
+
+static void applyKey(SDLKey key, int32_t value) {
+    for (const KeyBinding& binding : KEY_TABLE) {
+        if (binding.key == key) *binding.flag = value;
+    }
+}
+
+static void applyButton(int32_t button, int32_t pressed) {
+    if (button < 0 || button >= BUTTON_COUNT) return;
+    const ButtonBinding& binding = BUTTON_TABLE[button];
+    if (binding.flag != nullptr) *binding.flag = pressed;
+    if (pressed && binding.volumeStep != 0) changeVolume(binding.volumeStep);
+}
+
+void handleEvent(const SDL_Event* event) {
+    switch (event->type) {
+    case SDL_KEYDOWN: applyKey(event->key.keysym.sym, 1); break;
+    case SDL_KEYUP: applyKey(event->key.keysym.sym, 0); break;
+    case SDL_JOYBUTTONDOWN: applyButton(event->jbutton.button, 1); break;
+    case SDL_JOYBUTTONUP: applyButton(event->jbutton.button, 0); break;
+    default: break;
+    }
+    controls.quit = heldInputs.quit;
+}
+
+void deriveControls() {
+    controls.start = heldInputs.start;
+    controls.up = heldInputs.up | heldInputs.upLeft | heldInputs.upRight;
+    controls.down = heldInputs.down | heldInputs.downLeft | heldInputs.downRight;
+    controls.left = heldInputs.left | heldInputs.upLeft | heldInputs.downLeft;
+    controls.right = heldInputs.right | heldInputs.upRight | heldInputs.downRight;
+}
+
+void changeVolume(int32_t delta) {
+    masterVolume += delta;
+    if (masterVolume < 0) masterVolume = 0;
+    if (masterVolume > MAX_VOLUME) masterVolume = MAX_VOLUME;
+    // Every channel is set on every step, also when the value did not change.
+    for (int32_t channel = 0; channel < MIXER_CHANNEL_COUNT; ++channel) {
+        Mix_Volume(channel, masterVolume);
+    }
+}

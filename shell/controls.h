@@ -1,0 +1,46 @@
+// Keys and handheld buttons turned into held control flags, and the master volume.
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+// What the keys and buttons hold down; written only by handleEvent.
+struct HeldInputs {
+    int32_t up, down, left, right;
+    int32_t upLeft, upRight, downLeft, downRight;
+    int32_t start;
+    int32_t quit;
+};
+
+// The flags the game reads for the rest of the pass.
+struct Controls {
+    int32_t left, right, up, down;  // deriveControls, every pass
+    int32_t jump;                   // handleEvent directly
+    int32_t start;                  // deriveControls
+    int32_t quit;                   // handleEvent, after every record
+    int32_t previousQuit;           // the frame loop, at the end of every pass
+};
+
+extern HeldInputs heldInputs;
+extern Controls controls;
+// Volume of all eight mixer channels, 0 to 128; changed only by changeVolume.
+extern int32_t masterVolume;
+
+static const int32_t MAX_VOLUME = 128;
+
+// Handheld joystick buttons as SDL numbers them.
+enum HandheldButton {
+    BUTTON_UP = 0, BUTTON_UP_LEFT, BUTTON_LEFT, BUTTON_DOWN_LEFT, BUTTON_DOWN,
+    BUTTON_DOWN_RIGHT, BUTTON_RIGHT, BUTTON_UP_RIGHT, BUTTON_START, BUTTON_SELECT,
+    BUTTON_L, BUTTON_R, BUTTON_A, BUTTON_B, BUTTON_X, BUTTON_Y,
+    BUTTON_VOLUME_UP, BUTTON_VOLUME_DOWN, BUTTON_CLICK,
+    BUTTON_COUNT
+};
+
+// Applies one event record to the held flags; called once per pass, also when no new event
+// came, so a held volume button keeps stepping.
+void handleEvent(const SDL_Event* event);
+// Computes the direction and start flags from the held inputs; diagonals hold both directions.
+void deriveControls();
+// Steps the master volume by delta, clamped to 0..128, and sets all eight channels to it.
+void changeVolume(int32_t delta);

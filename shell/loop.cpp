@@ -1,0 +1,55 @@
+// The paced frame loop and the shutdown that hands over to the handheld's menu program.
+#include "shell/loop.h"
+
+#include <unistd.h>
+
+#include "shell/assets.h"
+#include "shell/controls.h"
+#include "shell/game.h"
+#include "shell/platform.h"
+#include "shell/states.h"
+
+Uint32 lastFrameTicks = 0;
+SDL_Event frameEvent;
+int32_t loopDone = 0;
+
+// A pass that began 49 ms or less after the previous one sleeps this long first.
+static const Uint32 FRAME_SLEEP_MS = 25;
+static const Uint32 FRAME_SLEEP_BELOW_MS = 50;
+
+static const char MENU_DIRECTORY[] = "/usr/gp2x";
+static const char MENU_PROGRAM[] = "/usr/gp2x/gp2xmenu";
+
+void resetFrameLoop() {
+    lastFrameTicks = 0;
+    frameEvent = SDL_Event{};
+    loopDone = 0;
+    heldInputs = HeldInputs{};
+    controls = Controls{};
+    playFrameCounter = 0;
+}
+
+void runFramePass() {
+    Uint32 now = platformTicks();
+    if (now - lastFrameTicks < FRAME_SLEEP_BELOW_MS) platformDelay(FRAME_SLEEP_MS);
+    // The result is not consulted: with nothing new the last event is handled again.
+    platformPollEvent(&frameEvent);
+    handleEvent(&frameEvent);
+    deriveControls();
+    runStateHandler();
+    controls.previousQuit = controls.quit;
+    // The reading from before the sleep, so that a short frame always sleeps next time too.
+    lastFrameTicks = now;
+}
+
+void shutDownAndHandOver() {
+    SDL_FillRect(assets.screen, nullptr, 0);
+    SDL_Flip(assets.screen);
+    SDL_FreeSurface(assets.screen);
+    releaseAssets();
+    // Neither result is looked at: where the menu program is missing the exec fails and the
+    // caller ends the program normally.
+    int changed = chdir(MENU_DIRECTORY);
+    (void)changed;
+    execl(MENU_PROGRAM, MENU_PROGRAM, static_cast<char*>(nullptr));
+}

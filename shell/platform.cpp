@@ -1,0 +1,49 @@
+// The clock and event seams, with SDL's calls as the default and a virtual clock and a scripted
+// event queue for runs that must not wait or read a real keyboard.
+#include "shell/platform.h"
+
+#include <deque>
+
+static Uint32 sdlTicks() { return SDL_GetTicks(); }
+static void sdlDelay(Uint32 ms) { SDL_Delay(ms); }
+static int sdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
+
+PlatformHooks platform = {sdlTicks, sdlDelay, sdlPollEvent};
+
+Uint32 platformTicks() { return platform.getTicks(); }
+void platformDelay(Uint32 ms) { platform.delay(ms); }
+int platformPollEvent(SDL_Event* event) { return platform.pollEvent(event); }
+
+static Uint32 virtualTicks = 0;
+
+static Uint32 virtualGetTicks() { return virtualTicks; }
+static void virtualDelay(Uint32 ms) { virtualTicks += ms; }
+
+void useVirtualClock() {
+    virtualTicks = 0;
+    platform.getTicks = virtualGetTicks;
+    platform.delay = virtualDelay;
+}
+
+Uint32 virtualClockNow() { return virtualTicks; }
+void advanceVirtualClock(Uint32 ms) { virtualTicks += ms; }
+
+static std::deque<SDL_Event> scriptedEvents;
+
+// Takes the oldest scripted event, as SDL_PollEvent takes the oldest queued one; an empty
+// queue leaves the record untouched.
+static int scriptedPollEvent(SDL_Event* event) {
+    if (scriptedEvents.empty()) return 0;
+    *event = scriptedEvents.front();
+    scriptedEvents.pop_front();
+    return 1;
+}
+
+void useScriptedEvents() {
+    scriptedEvents.clear();
+    platform.pollEvent = scriptedPollEvent;
+}
+
+void queueScriptedEvent(const SDL_Event& event) { scriptedEvents.push_back(event); }
+int scriptedEventsPending() { return static_cast<int>(scriptedEvents.size()); }
+void clearScriptedEvents() { scriptedEvents.clear(); }

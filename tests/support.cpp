@@ -1,0 +1,85 @@
+// Shared test set-up.
+#include "tests/support.h"
+
+#include <SDL_mixer.h>
+
+#include <cstring>
+
+#include "actors/flyer.h"
+#include "actors/swans.h"
+#include "shell/assets.h"
+#include "shell/controls.h"
+#include "shell/game.h"
+#include "world/levels.h"
+#include "world/playfield.h"
+#include "world/reset.h"
+
+void openTestScreen() {
+    assets.screen = SDL_SetVideoMode(320, 240, 8, 0);
+    SDL_Init(SDL_INIT_VIDEO);
+}
+
+void openTestMixer() { Mix_OpenAudio(11025, AUDIO_S16LSB, 2, 128); }
+
+SDL_Surface* makeSheet(int width, int height, Uint8 fill) {
+    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+    SDL_Palette* palette = assets.screen->format->palette;
+    SDL_SetColors(sheet, palette->colors, 0, palette->ncolors);
+    fillSheet(sheet, 0, 0, width, height, fill);
+    return sheet;
+}
+
+void fillSheet(SDL_Surface* sheet, int x, int y, int width, int height, Uint8 index) {
+    SDL_Rect rect = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(width),
+                     static_cast<Uint16>(height)};
+    SDL_FillRect(sheet, &rect, index);
+}
+
+Uint8 screenPixel(int x, int y) {
+    SDL_Surface* screen = assets.screen;
+    return static_cast<Uint8*>(screen->pixels)[y * screen->pitch + x];
+}
+
+static int32_t codeOf(char cell) {
+    switch (cell) {
+    case '#': return TILE_FLOOR;
+    case 'H': return TILE_LADDER;
+    case 'o': return TILE_EGG;
+    case ':': return TILE_GRAIN;
+    default: return TILE_EMPTY;
+    }
+}
+
+void loadRows(const char* const* rows, int rowCount) {
+    std::memset(&playfield, 0, sizeof playfield);
+    int top = PLAYFIELD_ROWS - rowCount;
+    for (int i = 0; i < rowCount; ++i) {
+        for (int column = 0; column < PLAYFIELD_COLUMNS && rows[i][column] != '\0'; ++column) {
+            setTile(column, top + i, codeOf(rows[i][column]));
+        }
+    }
+}
+
+void releaseControls() {
+    heldInputs = HeldInputs{};
+    int32_t previousQuit = controls.previousQuit;
+    controls = Controls{};
+    controls.previousQuit = previousQuit;
+}
+
+void setUpPlay(int32_t newLevel, bool keepGrid) {
+    level = newLevel;
+    if (!keepGrid) loadLayout(level % LAYOUT_COUNT);
+    lives = 5;
+    score = 0;
+    bonus = 1000;
+    timeLeft = 900;
+    playFrameCounter = 0;
+    swanFrameCounter = 0;
+    flyerFrameCounter = 0;
+    releaseControls();
+    resetLevel();
+    gameState = STATE_PLAYING;
+}
+
+std::string sourceDir() { return EGGRUN_SOURCE_DIR; }

@@ -1,0 +1,35 @@
+// Shared test set-up: the real 8-bit screen on the dummy driver, small solid-colour sheets,
+// hand-drawn playfields and one call that puts the whole game into a known state.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+// Opens the real 320x240 8-bit screen (dummy video driver) and sets assets.screen.
+void openTestScreen();
+// Opens the mixer on the dummy audio driver, as start-up does.
+void openTestMixer();
+// An 8-bit sheet with the screen's palette, filled with one colour index.
+SDL_Surface* makeSheet(int width, int height, Uint8 fill);
+// Fills a rectangle of a sheet with one colour index.
+void fillSheet(SDL_Surface* sheet, int x, int y, int width, int height, Uint8 index);
+// The colour index of one screen pixel.
+Uint8 screenPixel(int x, int y);
+
+// Loads a playfield drawn as 27 strings of 20 characters, row 0 first:
+// '.' empty, '#' floor, 'H' ladder, 'o' egg, ':' grain. Fewer rows fill from the bottom;
+// the rows above them are empty.
+void loadRows(const char* const* rows, int rowCount);
+
+// Puts the game into a known state for play: the given level (its layout loaded unless
+// keepGrid), all actors reset, lives 5, score 0, bonus 1000, time 900, controls released,
+// the state STATE_PLAYING, the frame counters at 0.
+void setUpPlay(int32_t level, bool keepGrid = false);
+
+// Releases every control flag.
+void releaseControls();
+
+// The repository's root folder, where graphics/ and sound/ live.
+std::string sourceDir();
