@@ -3,7 +3,11 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/wait.h>
 
 #include "actors/flyer.h"
 #include "actors/swans.h"
@@ -83,3 +87,28 @@ void setUpPlay(int32_t newLevel, bool keepGrid) {
 }
 
 std::string sourceDir() { return EGGRUN_SOURCE_DIR; }
+
+std::string programCommand(const std::string& name) {
+    std::string command;
+    const char* emulator = std::getenv("EGGRUN_EMULATOR");
+    if (emulator != nullptr && emulator[0] != '\0') command = std::string(emulator) + " ";
+    return command + EGGRUN_BINARY_DIR + "/" + name;
+}
+
+ChildResult runChild(const std::string& command) {
+    ChildResult result = {-1, ""};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t count;
+    while ((count = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, count);
+    int status = pclose(pipe);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+std::string makeTempDir() {
+    char pattern[] = "/tmp/eggrun-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made != nullptr ? made : "";
+}

@@ -33,3 +33,17 @@ void releaseControls();
 
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
+
+// A program of the build, ready to start as a child: its path, behind the emulator named by
+// EGGRUN_EMULATOR when the tests run under one.
+std::string programCommand(const std::string& name);
+
+struct ChildResult {
+    int status;          // exit status, or -1 when the child did not exit normally
+    std::string output;  // standard output and standard error together
+};
+// Runs a shell command and waits for it.
+ChildResult runChild(const std::string& command);
+
+// A new empty folder under the system's temporary folder.
+std::string makeTempDir();

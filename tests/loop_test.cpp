@@ -1,0 +1,129 @@
+// The paced frame loop on the virtual clock, the record handled again, and the title's quit.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include "shell/assets.h"
+#include "shell/controls.h"
+#include "shell/game.h"
+#include "shell/loop.h"
+#include "shell/platform.h"
+#include "tests/support.h"
+
+namespace {
+
+SDL_Event press(Uint8 type, int button) {
+    SDL_Event event = {};
+    event.type = type;
+    event.jbutton.type = type;
+    event.jbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
+SDL_Event key(Uint8 type, SDLKey sym) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.keysym.sym = sym;
+    return event;
+}
+
+class FrameLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        assets.startSheet = makeSheet(320, 240, 0x1c);
+        useVirtualClock();
+        useScriptedEvents();
+        resetFrameLoop();
+        gameState = STATE_TITLE;
+    }
+    void TearDown() override { SDL_FreeSurface(assets.startSheet); }
+};
+
+TEST_F(FrameLoop, ShortFramesSleepAndLongOnesDoNot) {
+    // The first pass reads 0 with lastFrameTicks 0: it sleeps.
+    runFramePass();
+    EXPECT_EQ(virtualClockNow(), 25u);
+    EXPECT_EQ(lastFrameTicks, 0u);
+    // Now 25 since the previous reading: sleeps again; the reading kept is the one before.
+    runFramePass();
+    EXPECT_EQ(virtualClockNow(), 50u);
+    EXPECT_EQ(lastFrameTicks, 25u);
+
+    struct Case {
+        Uint32 work;  // time since the previous pass's reading
+        Uint32 slept;
+    };
+    // 49 ms after the previous reading a pass sleeps; 50 ms after, it does not.
+    const Case cases[] = {{49, 25}, {50, 0}};
+    for (const Case& c : cases) {
+        resetFrameLoop();
+        useVirtualClock();
+        advanceVirtualClock(100);
+        runFramePass();  // reads 100, 100 ms after the reading of 0: no sleep
+        EXPECT_EQ(virtualClockNow(), 100u);
+        advanceVirtualClock(c.work);
+        Uint32 before = virtualClockNow();
+        runFramePass();
+        EXPECT_EQ(virtualClockNow() - before, c.slept) << "work " << c.work;
+    }
+}
+
+TEST_F(FrameLoop, HeldVolumeButtonStepsOncePerPassUntilTheNextEvent) {
+    openTestMixer();
+    masterVolume = 100;
+    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
+    for (int i = 0; i < 4; ++i) runFramePass();
+    EXPECT_EQ(masterVolume, 96);
+    queueScriptedEvent(press(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
+    runFramePass();
+    runFramePass();
+    EXPECT_EQ(masterVolume, 96);
+    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 96);
+
+    // Press and release in consecutive passes step by exactly one.
+    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
+    queueScriptedEvent(press(SDL_JOYBUTTONUP, BUTTON_VOLUME_UP));
+    for (int i = 0; i < 5; ++i) runFramePass();
+    EXPECT_EQ(masterVolume, 97);
+    Mix_CloseAudio();
+}
+
+TEST_F(FrameLoop, EventsWaitingAreTakenOnePerPassInOrder) {
+    queueScriptedEvent(key(SDL_KEYDOWN, SDLK_LEFT));
+    queueScriptedEvent(key(SDL_KEYDOWN, SDLK_UP));
+    queueScriptedEvent(key(SDL_KEYUP, SDLK_LEFT));
+    const int32_t expectedLeft[] = {1, 1, 0, 0};
+    const int32_t expectedUp[] = {0, 1, 1, 1};
+    for (int pass = 0; pass < 4; ++pass) {
+        runFramePass();
+        EXPECT_EQ(controls.left, expectedLeft[pass]) << pass;
+        EXPECT_EQ(controls.up, expectedUp[pass]) << pass;
+    }
+}
+
+TEST_F(FrameLoop, TitleQuitsOnAFreshPressOnly) {
+    // Quit already held when the title comes back does not end the program.
+    heldInputs.quit = 1;
+    controls.quit = 1;
+    controls.previousQuit = 1;
+    runFramePass();
+    EXPECT_EQ(loopDone, 0);
+    queueScriptedEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+    runFramePass();
+    EXPECT_EQ(controls.previousQuit, 0);
+    EXPECT_EQ(loopDone, 0);
+    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_SELECT));
+    runFramePass();
+    EXPECT_EQ(loopDone, 1);
+    EXPECT_EQ(controls.previousQuit, 1);
+}
+
+TEST_F(FrameLoop, TitleShowsItsPictureWhole) {
+    runFramePass();
+    EXPECT_EQ(screenPixel(0, 0), 0x1c);
+    EXPECT_EQ(screenPixel(319, 239), 0x1c);
+}
+
+}  // namespace

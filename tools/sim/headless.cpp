@@ -1,0 +1,32 @@
+// Runs the real frame loop pass by pass on the virtual clock with scripted events.
+#include "tools/sim/headless.h"
+
+#include <cstdlib>
+
+#include "shell/assets.h"
+#include "shell/loop.h"
+#include "shell/platform.h"
+#include "shell/states.h"
+
+int startHeadless(const char* assetRoot, int32_t startLevel) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    useVirtualClock();
+    useScriptedEvents();
+    newGameLevel = startLevel;
+    StartupOptions options = {assetRoot, 0};
+    if (startUp(options) != 0) return 1;
+    resetFrameLoop();
+    return 0;
+}
+
+void runHeadlessPass(HeadlessRun& run) {
+    while (run.nextEvent < run.events.size() && run.events[run.nextEvent].pass <= run.pass) {
+        queueScriptedEvent(run.events[run.nextEvent].event);
+        ++run.nextEvent;
+    }
+    runFramePass();
+    ++run.pass;
+}
+
+void stopHeadless() { releaseAssets(); }

@@ -1,0 +1,141 @@
+// eggrun-sim: replays an input movie through the game's own frame loop without a display and
+// writes the state after every pass.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "shell/assets.h"
+#include "shell/loop.h"
+#include "tools/sim/dump.h"
+#include "tools/sim/headless.h"
+#include "tools/sim/movie.h"
+
+struct Shot {
+    int32_t pass;
+    std::string path;
+};
+
+struct Options {
+    std::string eventsPath;
+    int32_t passes = 100000;
+    int32_t startLevel = 0;
+    std::string dumpPath;
+    std::vector<Shot> shots;
+    std::string assetRoot;
+};
+
+static const char USAGE[] =
+    "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
+    "                  [--shot P:FILE]... [--assets DIR]\n";
+
+static int badOption(const std::string& message) {
+    std::fprintf(stderr, "eggrun-sim: %s\n%s", message.c_str(), USAGE);
+    return 0;
+}
+
+// A whole non-negative decimal number that fits in 32 bits.
+static int parseCount(const char* text, int32_t& value) {
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 10) return 0;
+    int64_t total = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return 0;
+        total = total * 10 + (*c - '0');
+    }
+    if (total > INT32_MAX) return 0;
+    value = static_cast<int32_t>(total);
+    return 1;
+}
+
+static int parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (option == "--help" || option == "-h") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        }
+        if (option != "--events" && option != "--passes" && option != "--start-level" &&
+            option != "--dump" && option != "--shot" && option != "--assets") {
+            return badOption("unknown option " + option);
+        }
+        if (value == nullptr) return badOption(option + " needs a value");
+        ++i;
+        if (option == "--events") {
+            options.eventsPath = value;
+        } else if (option == "--passes") {
+            if (!parseCount(value, options.passes)) return badOption("--passes needs a whole number, not " + std::string(value));
+        } else if (option == "--start-level") {
+            if (!parseCount(value, options.startLevel)) return badOption("--start-level needs a whole number, not " + std::string(value));
+        } else if (option == "--dump") {
+            options.dumpPath = value;
+        } else if (option == "--shot") {
+            const char* colon = std::strchr(value, ':');
+            Shot shot;
+            if (colon == nullptr || colon[1] == '\0' ||
+                !parseCount(std::string(value, colon).c_str(), shot.pass)) {
+                return badOption("--shot needs PASS:FILE, not " + std::string(value));
+            }
+            shot.path = colon + 1;
+            options.shots.push_back(shot);
+        } else {
+            options.assetRoot = value;
+        }
+    }
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) return 2;
+
+    HeadlessRun run = {{}, 0, 0};
+    if (!options.eventsPath.empty()) {
+        std::string error;
+        if (!loadMovie(options.eventsPath, run.events, error)) {
+            std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    FILE* dump = nullptr;
+    if (options.dumpPath == "-") {
+        dump = stdout;
+    } else if (!options.dumpPath.empty()) {
+        dump = std::fopen(options.dumpPath.c_str(), "w");
+        if (dump == nullptr) {
+            std::fprintf(stderr, "eggrun-sim: --dump: cannot write %s\n", options.dumpPath.c_str());
+            return 2;
+        }
+    }
+
+    if (startHeadless(options.assetRoot.c_str(), options.startLevel) != 0) {
+        if (dump != nullptr && dump != stdout) std::fclose(dump);
+        return 1;
+    }
+    int status = 0;
+    while (run.pass < options.passes && !loopDone) {
+        int32_t pass = run.pass;
+        runHeadlessPass(run);
+        if (dump != nullptr) {
+            std::string line = stateLine(pass);
+            line += '\n';
+            std::fwrite(line.data(), 1, line.size(), dump);
+        }
+        for (const Shot& shot : options.shots) {
+            if (shot.pass == pass && SDL_SaveBMP(assets.screen, shot.path.c_str()) != 0) {
+                std::fprintf(stderr, "eggrun-sim: cannot save %s: %s\n", shot.path.c_str(), SDL_GetError());
+                status = 1;
+            }
+        }
+    }
+    if (dump != nullptr && dump != stdout && std::fclose(dump) != 0) {
+        std::fprintf(stderr, "eggrun-sim: writing %s failed\n", options.dumpPath.c_str());
+        status = 1;
+    }
+    stopHeadless();
+    return status;
+}

@@ -1,0 +1,129 @@
+// The input movie parser.
+#include "tools/sim/movie.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "shell/controls.h"
+
+struct KeyName {
+    const char* name;
+    int32_t code;
+};
+
+static const KeyName KEY_NAMES[] = {
+    {"up", SDLK_UP},       {"down", SDLK_DOWN}, {"right", SDLK_RIGHT},   {"left", SDLK_LEFT},
+    {"space", SDLK_SPACE}, {"tab", SDLK_TAB},   {"escape", SDLK_ESCAPE},
+};
+
+// A whole decimal number without sign or junk, within 0..limit.
+static int parseNumber(const std::string& word, int64_t limit, int64_t& value) {
+    if (word.empty() || word.size() > 12) return 0;
+    value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value <= limit;
+}
+
+static std::string lineError(int32_t lineNumber, const std::string& what) {
+    return "line " + std::to_string(lineNumber) + ": " + what;
+}
+
+int parseMovie(const std::string& text, std::vector<MovieEvent>& events, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    int32_t lineNumber = 0;
+    int64_t lastPass = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream words(line);
+        std::string passWord, typeWord, codeWord, extra;
+        if (!(words >> passWord)) continue;  // blank
+        if (passWord[0] == '#') continue;
+        if (!(words >> typeWord >> codeWord)) {
+            error = lineError(lineNumber, "expected PASS TYPE CODE");
+            return 0;
+        }
+        if (words >> extra) {
+            error = lineError(lineNumber, "unexpected text after the code: " + extra);
+            return 0;
+        }
+        int64_t pass = 0;
+        if (!parseNumber(passWord, INT32_MAX, pass)) {
+            error = lineError(lineNumber, "bad pass number: " + passWord);
+            return 0;
+        }
+        if (pass < lastPass) {
+            error = lineError(lineNumber, "pass " + passWord + " comes before the pass of the line above");
+            return 0;
+        }
+        MovieEvent movieEvent;
+        movieEvent.pass = static_cast<int32_t>(pass);
+        movieEvent.event = SDL_Event{};
+        int64_t code = 0;
+        if (typeWord == "keydown" || typeWord == "keyup") {
+            int found = 0;
+            for (const KeyName& key : KEY_NAMES) {
+                if (codeWord == key.name) {
+                    code = key.code;
+                    found = 1;
+                }
+            }
+            if (!found && !parseNumber(codeWord, SDLK_LAST - 1, code)) {
+                error = lineError(lineNumber, "bad key code: " + codeWord);
+                return 0;
+            }
+            Uint8 type = typeWord == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
+            movieEvent.event.type = type;
+            movieEvent.event.key.type = type;
+            movieEvent.event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            movieEvent.event.key.keysym.sym = static_cast<SDLKey>(code);
+        } else if (typeWord == "joydown" || typeWord == "joyup") {
+            if (!parseNumber(codeWord, BUTTON_COUNT - 1, code)) {
+                error = lineError(lineNumber, "bad button number (0 to 18): " + codeWord);
+                return 0;
+            }
+            Uint8 type = typeWord == "joydown" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+            movieEvent.event.type = type;
+            movieEvent.event.jbutton.type = type;
+            movieEvent.event.jbutton.which = 0;
+            movieEvent.event.jbutton.button = static_cast<Uint8>(code);
+            movieEvent.event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        } else {
+            error = lineError(lineNumber, "bad event type (keydown, keyup, joydown, joyup): " + typeWord);
+            return 0;
+        }
+        lastPass = pass;
+        events.push_back(movieEvent);
+    }
+    return 1;
+}
+
+int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return 0;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return parseMovie(text.str(), events, error);
+}
+
+std::string movieLine(const MovieEvent& movieEvent) {
+    const SDL_Event& event = movieEvent.event;
+    std::string pass = std::to_string(movieEvent.pass);
+    switch (event.type) {
+    case SDL_KEYDOWN: return pass + " keydown " + std::to_string(event.key.keysym.sym);
+    case SDL_KEYUP: return pass + " keyup " + std::to_string(event.key.keysym.sym);
+    case SDL_JOYBUTTONDOWN: return pass + " joydown " + std::to_string(event.jbutton.button);
+    case SDL_JOYBUTTONUP: return pass + " joyup " + std::to_string(event.jbutton.button);
+    default: return pass + " # unknown event";
+    }
+}
