@@ -1,0 +1,80 @@
+// The eight cues through the real mixer on the dummy audio driver.
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <vector>
+
+#include "shell/assets.h"
+#include "shell/controls.h"
+#include "shell/cues.h"
+#include "tests/support.h"
+
+namespace {
+
+// Two seconds of silence at the mixer's rate, enough to stay playing while a test looks.
+std::vector<Uint8> silence(11025 * 2 * 2 * 2, 0);
+
+class Cues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        openTestScreen();
+        openTestMixer();
+        for (Mix_Chunk** chunk : {&assets.leftriteSound, &assets.fallSound, &assets.jumpSound,
+                                  &assets.updownSound, &assets.eggSound, &assets.grainSound,
+                                  &assets.tuneSound, &assets.applauseSound}) {
+            *chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
+        }
+    }
+    void TearDown() override {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+};
+
+TEST_F(Cues, EachCuePlaysItsSampleOnItsOwnChannel) {
+    struct Case {
+        Cue cue;
+        int channel;
+        Mix_Chunk* chunk;
+    };
+    // The pickups are crossed over: an egg plays grain.wav, grain plays egg.wav.
+    const Case cases[] = {
+        {CUE_LEVEL_DONE, 0, assets.applauseSound}, {CUE_WALK, 1, assets.leftriteSound},
+        {CUE_FALL, 2, assets.fallSound},           {CUE_JUMP, 3, assets.jumpSound},
+        {CUE_CLIMB, 4, assets.updownSound},        {CUE_GRAIN_PICKUP, 5, assets.eggSound},
+        {CUE_EGG_PICKUP, 6, assets.grainSound},    {CUE_LIFE_LOST, 7, assets.tuneSound},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(isCuePlaying(c.cue));
+        playCue(c.cue);
+        EXPECT_TRUE(isCuePlaying(c.cue)) << c.channel;
+        EXPECT_NE(Mix_Playing(c.channel), 0) << c.channel;
+        EXPECT_EQ(Mix_GetChunk(c.channel), c.chunk) << c.channel;
+        haltCue(c.cue);
+        EXPECT_FALSE(isCuePlaying(c.cue)) << c.channel;
+    }
+}
+
+TEST_F(Cues, MissingSampleLeavesTheCueSilent) {
+    assets.tuneSound = nullptr;
+    playCue(CUE_LIFE_LOST);
+    EXPECT_FALSE(isCuePlaying(CUE_LIFE_LOST));
+}
+
+TEST_F(Cues, MasterVolumeReachesEveryCueAlsoWhilePlaying) {
+    playCue(CUE_WALK);
+    changeVolume(-1);
+    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 127);
+    EXPECT_TRUE(isCuePlaying(CUE_WALK));
+}
+
+TEST(CuesClosedMixer, EveryCueIsSilentWithoutAnAudioDevice) {
+    for (int cue = 0; cue < CUE_COUNT; ++cue) {
+        playCue(static_cast<Cue>(cue));
+        EXPECT_FALSE(isCuePlaying(static_cast<Cue>(cue)));
+        haltCue(static_cast<Cue>(cue));
+    }
+}
+
+}  // namespace
