@@ -88,9 +88,7 @@ static void runLevelStart() {
     gameState = STATE_PLAYING;
 }
 
-// One playing frame. A step that changes the state does not end the frame; once the last egg
-// is taken the life-lost tests further on are skipped, and quit, tested last, overrides all.
-static void runPlaying() {
+void updatePlayingFrame() {
     updateRunner();
     collectPickups();
     animateRunner();
@@ -103,6 +101,11 @@ static void runPlaying() {
     moveLift();
     if (gameState != STATE_LEVEL_DONE && timeLeft == 0) gameState = STATE_LIFE_LOST;
     if (controls.quit == 1) gameState = STATE_GAME_OVER;
+}
+
+// One playing frame: its logic, the picture, then the counters of the time and the bonus.
+static void runPlaying() {
+    updatePlayingFrame();
     drawPlayingFrame();
 
     // The counter is never reset, so the first decrement of a level comes after 1 to 10
