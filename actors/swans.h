@@ -30,6 +30,9 @@ static const int32_t SWAN_STEP_FRAMES = 10;
 
 // Steps every swan on every tenth call.
 void updateSwans();
+// The decision of a walking swan that stands exactly on a cell: its new direction, partly at
+// random, and the start of a meal when it now faces grain beside it.
+void chooseSwanDirection(Swan& swan);
 // A swan touching the runner costs the life, unless the last egg was taken this frame.
 void checkSwanContact();
 // Draws the swans in slot order; changes nothing.
