@@ -248,13 +248,13 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
     for (const SoundLimits& limits : SOUND_LIMITS) {
         SCOPED_TRACE(limits.file);
         std::string path = inRepo(limits.file);
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wavFormat;
         Uint8* samples = nullptr;
         Uint32 bytes = 0;
-        ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &samples, &bytes), nullptr) << SDL_GetError();
-        EXPECT_EQ(spec.freq, SAMPLE_RATE);
-        EXPECT_EQ(spec.channels, 1);
-        EXPECT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_NE(SDL_LoadWAV(path.c_str(), &wavFormat, &samples, &bytes), nullptr) << SDL_GetError();
+        EXPECT_EQ(wavFormat.freq, SAMPLE_RATE);
+        EXPECT_EQ(wavFormat.channels, 1);
+        EXPECT_EQ(wavFormat.format, AUDIO_S16LSB);
         const Sint16* values = reinterpret_cast<const Sint16*>(samples);
         int count = static_cast<int>(bytes / 2);
         int peak = 0;
