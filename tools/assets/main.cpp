@@ -1,0 +1,82 @@
+// eggrun-assets: draws every picture sheet and makes every sound sample of the game from the
+// text sources under art/, and writes graphics/*.bmp, sound/*.wav and docs/contact-sheet.png.
+#include <cstdio>
+#include <cstring>
+
+#include "tools/assets/art.h"
+
+static const char* USAGE =
+    "usage: eggrun-assets [--source DIR] [--out DIR]\n"
+    "  --source DIR  the folder of text sources, holding assets.txt (default: art)\n"
+    "  --out DIR     where graphics/, sound/ and docs/contact-sheet.png go\n"
+    "                (default: the folder that holds the source folder)\n";
+
+static const char* LIST_FILE = "assets.txt";
+static const char* CONTACT_FILE = "docs/contact-sheet.png";
+
+static std::string joined(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder == ".") return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+static std::string parentOf(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return folder.substr(0, slash);
+}
+
+// Runs the list of sources in its order: colours and fonts first, then the sheets (a sheet may
+// paste from those before it), the sounds, and last the contact sheet.
+static bool buildAll(const std::string& source, const std::string& out) {
+    SourceFile list;
+    if (!loadSource(joined(source, LIST_FILE), list)) return false;
+    SourceLine line;
+    while (nextCommand(list, line)) {
+        if (line.tokens.size() != 2) return sourceError(line, "expected: KIND FILE");
+        const std::string& kind = line.tokens[0].text;
+        std::string path = joined(source, line.tokens[1].text);
+        if (kind == "colours") {
+            if (!loadColours(path)) return false;
+        } else if (kind == "font") {
+            if (!loadFonts(path)) return false;
+        } else if (kind == "sheet") {
+            if (!buildSheet(path)) return false;
+            const Sheet& sheet = sheets.back();
+            if (!writeFile(joined(out, "graphics/" + sheet.name + ".bmp"), encodeBmp(sheet))) return false;
+        } else if (kind == "sound") {
+            Sound sound;
+            if (!buildSound(path, sound)) return false;
+            if (!writeFile(joined(out, "sound/" + sound.name + ".wav"), encodeWav(sound))) return false;
+        } else if (kind == "contact") {
+            int32_t width = 0, height = 0;
+            std::vector<uint8_t> rgb;
+            if (!buildContactSheet(path, width, height, rgb)) return false;
+            if (!writeFile(joined(out, CONTACT_FILE), encodePng(width, height, rgb))) return false;
+        } else {
+            return sourceError(line, "unknown kind '" + kind + "' (colours, font, sheet, sound, contact)");
+        }
+    }
+    return true;
+}
+
+int main(int argc, char** argv) {
+    std::string source = "art";
+    std::string out;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if ((std::strcmp(argv[i], "--source") == 0 || std::strcmp(argv[i], "--out") == 0) && i + 1 < argc) {
+            (argv[i][2] == 's' ? source : out) = argv[i + 1];
+            ++i;
+            continue;
+        }
+        std::fprintf(stderr, "eggrun-assets: unknown or incomplete option '%s'\n%s", argv[i], USAGE);
+        return 2;
+    }
+    if (out.empty()) out = parentOf(source);
+    return buildAll(source, out) ? 0 : 1;
+}
