@@ -3,6 +3,7 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "actors/flyer.h"
@@ -83,3 +84,22 @@ void setUpPlay(int32_t newLevel, bool keepGrid) {
 }
 
 std::string sourceDir() { return EGGRUN_SOURCE_DIR; }
+
+// One word for the shell: inside single quotes, each quote closed, escaped and reopened.
+static std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string childCommand(const std::string& exe) {
+    const char* emulator = std::getenv("EGGRUN_EMULATOR");
+    if (emulator == nullptr || emulator[0] == '\0') return shellQuoted(exe);
+    return std::string(emulator) + " " + shellQuoted(exe);
+}

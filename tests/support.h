@@ -33,3 +33,9 @@ void releaseControls();
 
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
+
+// The shell command (for popen or system) that starts one of the project's own programs, e.g.
+// childCommand(EGGRUN_BINARY_DIR "/eggrun-NAME"): the path quoted, behind the emulator when the
+// tests run under one (the ARM build runs every program under qemu-arm; ctest hands the prefix
+// over in EGGRUN_EMULATOR). Append the arguments after it.
+std::string childCommand(const std::string& exe);
