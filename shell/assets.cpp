@@ -57,7 +57,11 @@ int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
-    SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
+    // three fails whole when the audio driver asked for is missing, leaving the joystick down.
+    // Without sound the game keeps its screen and its buttons and plays on in silence.
+    SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (assets.screen == nullptr) {
         std::fprintf(stderr, "eggrun: cannot open a 320x240 8-bit screen: %s\n", SDL_GetError());
         releaseAssets();

@@ -88,11 +88,27 @@ void setUpPlay(int32_t newLevel, bool keepGrid) {
 
 std::string sourceDir() { return EGGRUN_SOURCE_DIR; }
 
-std::string programCommand(const std::string& name) {
-    std::string command;
+// One word for the shell: inside single quotes, each quote closed, escaped and reopened.
+static std::string shellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string childCommand(const std::string& exe) {
     const char* emulator = std::getenv("EGGRUN_EMULATOR");
-    if (emulator != nullptr && emulator[0] != '\0') command = std::string(emulator) + " ";
-    return command + EGGRUN_BINARY_DIR + "/" + name;
+    if (emulator == nullptr || emulator[0] == '\0') return shellQuoted(exe);
+    return std::string(emulator) + " " + shellQuoted(exe);
+}
+
+std::string programCommand(const std::string& name) {
+    return childCommand(std::string(EGGRUN_BINARY_DIR) + "/" + name);
 }
 
 ChildResult runChild(const std::string& command) {

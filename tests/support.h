@@ -34,8 +34,13 @@ void releaseControls();
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
 
-// A program of the build, ready to start as a child: its path, behind the emulator named by
-// EGGRUN_EMULATOR when the tests run under one.
+// The shell command (for popen or system) that starts one of the project's own programs, e.g.
+// childCommand(EGGRUN_BINARY_DIR "/eggrun-NAME"): the path quoted, behind the emulator when the
+// tests run under one (the ARM build runs every program under qemu-arm; ctest hands the prefix
+// over in EGGRUN_EMULATOR). Append the arguments after it.
+std::string childCommand(const std::string& exe);
+
+// childCommand for a program at the top of the build, by name ("eggrun", "eggrun-sim" ...).
 std::string programCommand(const std::string& name);
 
 struct ChildResult {
