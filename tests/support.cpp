@@ -25,6 +25,16 @@ void openTestScreen() {
 
 void openTestMixer() { Mix_OpenAudio(11025, AUDIO_S16LSB, 2, 128); }
 
+void loadTestChunks() {
+    openTestMixer();
+    // Four seconds of 16-bit stereo at 11025 Hz; the mixer plays it in place, never frees it.
+    static Uint8 silence[11025 * 2 * 2 * 4];
+    Mix_Chunk** chunks[] = {&assets.leftriteSound, &assets.fallSound,  &assets.jumpSound,
+                            &assets.updownSound,   &assets.eggSound,   &assets.grainSound,
+                            &assets.tuneSound,     &assets.applauseSound};
+    for (Mix_Chunk** chunk : chunks) *chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
+}
+
 SDL_Surface* makeSheet(int width, int height, Uint8 fill) {
     SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
     SDL_Palette* palette = assets.screen->format->palette;

@@ -11,6 +11,9 @@
 void openTestScreen();
 // Opens the mixer on the dummy audio driver, as start-up does.
 void openTestMixer();
+// Opens the mixer and gives all eight sound chunks a few seconds of silence, so that cues
+// really play on the dummy driver and isCuePlaying reports them.
+void loadTestChunks();
 // An 8-bit sheet with the screen's palette, filled with one colour index.
 SDL_Surface* makeSheet(int width, int height, Uint8 fill);
 // Fills a rectangle of a sheet with one colour index.
