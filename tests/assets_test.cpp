@@ -118,18 +118,13 @@ std::string fileText(const std::string& path) {
 
 // Runs the generator as its own process; returns its exit status, -1 if it did not run.
 int runGenerator(const std::string& source, const std::string& out, const std::string& log) {
-    std::string command = "'" EGGRUN_BINARY_DIR "/eggrun-assets' --source '" + source + "' --out '" + out +
+    std::string command = programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out +
                           "' >'" + log + "' 2>&1";
     int status = std::system(command.c_str());
     if (status == -1 || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
-std::string makeTempFolder() {
-    char name[] = "/tmp/eggrun-assets-test-XXXXXX";
-    const char* made = mkdtemp(name);
-    return made != nullptr ? made : "";
-}
 
 void removeTree(const std::string& folder) {
     std::string command = "rm -rf '" + folder + "'";
@@ -279,7 +274,7 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
 
 // The committed files are exactly what the generator makes from art/ now.
 TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
-    std::string out = makeTempFolder();
+    std::string out = makeTempDir();
     ASSERT_FALSE(out.empty());
     ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << fileText(out + "/log.txt");
     std::vector<std::string> files(std::begin(SHEET_FILES), std::end(SHEET_FILES));
@@ -309,7 +304,7 @@ TEST(AssetsTest, GeneratorRefusesBrokenSources) {
     };
     for (const Broken& broken : BROKEN) {
         SCOPED_TRACE(broken.text);
-        std::string folder = makeTempFolder();
+        std::string folder = makeTempDir();
         ASSERT_FALSE(folder.empty());
         std::string kind = std::string(broken.file) == "loud.txt" ? "sound" : "sheet";
         writeText(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");

@@ -149,7 +149,7 @@ TEST(Platforms, StartUpWithoutTheAudioDriverKeepsScreenAndJoystick) {
 // A test that starts one of the project's programs runs it under the same emulator as the
 // tests; here the test program lists its own tests.
 TEST(Platforms, ChildProgramRunsOnThisBuild) {
-    std::string command = childCommand(EGGRUN_BINARY_DIR "/tests/eggrun-tests") +
+    std::string command = programCommand("eggrun-tests") +
                           " --gtest_list_tests --gtest_filter=Platforms.ChildProgramRunsOnThisBuild";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
