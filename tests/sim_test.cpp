@@ -1,0 +1,126 @@
+// The headless runner's command line, exit statuses and state dump, run as a child process.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support.h"
+
+namespace {
+
+std::string sim(const std::string& arguments) {
+    return "cd '" + sourceDir() + "' && " + programCommand("eggrun-sim") + " " + arguments;
+}
+
+std::string writeFile(const std::string& folder, const std::string& name, const std::string& text) {
+    std::string path = folder + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(Sim, DumpsOneLinePerPassWithEveryField) {
+    std::string folder = makeTempDir();
+    std::string movie = writeFile(folder, "m.movie", "# new game\n\n0 keydown tab\n2 joydown 12\n");
+    ChildResult result = runChild(sim("--events " + movie + " --passes 4 --dump -"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::istringstream lines(result.output);
+    std::string next, line;
+    int count = 0;
+    while (std::getline(lines, next)) {
+        EXPECT_EQ(next.find("{\"pass\":" + std::to_string(count) + ","), 0u) << next;
+        line = next;
+        ++count;
+    }
+    ASSERT_EQ(count, 4);
+    // The last line: the level has started; every key of the contract is there.
+    for (const char* key :
+         {"\"state\":3", "\"level\":0", "\"lives\":5", "\"score\":0", "\"bonus\":1000", "\"timeLeft\":900",
+          "\"playFrameCounter\":1", "\"swanFrameCounter\":1", "\"flyerFrameCounter\":0", "\"masterVolume\":128",
+          "\"loopDone\":0", "\"controls\":{\"left\":0,\"right\":0,\"up\":0,\"down\":0,\"jump\":1,\"start\":1,\"quit\":0,\"previousQuit\":0}",
+          "\"held\":{\"up\":0,\"down\":0,\"left\":0,\"right\":0,\"upLeft\":0,\"upRight\":0,\"downLeft\":0,\"downRight\":0,\"start\":1,\"quit\":0}",
+          "\"runner\":{\"x\":70,", "\"vx\":", "\"arcCounter\":", "\"facing\":", "\"animFrame\":", "\"onLadder\":",
+          "\"airborne\":", "\"shortHop\":", "\"onLift\":", "\"nudge\":", "\"ladderJump\":", "\"bounceTimer\":",
+          "\"lift\":{\"column\":0,\"y\":224,\"y2\":", "\"flyer\":{\"caged\":1,\"facing\":0,\"x\":4,\"y\":20,\"animCounter\":1,\"vx\":0,\"vy\":0}",
+          "\"swans\":[{\"x\":", "\"eatCounter\":"}) {
+        EXPECT_NE(line.find(key), std::string::npos) << key << "\n" << line;
+    }
+    size_t grid = line.find("\"grid\":\"");
+    ASSERT_NE(grid, std::string::npos);
+    std::string digits = line.substr(grid + 8, 540);
+    EXPECT_EQ(digits.find_first_not_of("01234"), std::string::npos);
+    EXPECT_EQ(line.substr(grid + 8 + 540), "\"}");
+    EXPECT_EQ(digits.substr(26 * 20), std::string(20, '1'));  // layout 0's bottom row
+}
+
+TEST(Sim, StopsAfterThePassThatEndsTheLoop) {
+    std::string folder = makeTempDir();
+    std::string movie = writeFile(folder, "m.movie", "3 keydown escape\n");
+    std::string dump = folder + "/dump.jsonl";
+    ChildResult result = runChild(sim("--events " + movie + " --dump " + dump));
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::ifstream in(dump);
+    std::string line, last;
+    int count = 0;
+    while (std::getline(in, line)) {
+        last = line;
+        ++count;
+    }
+    EXPECT_EQ(count, 4);
+    EXPECT_NE(last.find("\"loopDone\":1"), std::string::npos);
+}
+
+TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
+    std::string folder = makeTempDir();
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--frames 3", "--frames"},
+        {"--passes", "--passes"},
+        {"--passes -1", "--passes"},
+        {"--passes 12x", "--passes"},
+        {"--start-level x", "--start-level"},
+        {"--shot 3", "--shot"},
+        {"--events " + folder + "/missing.movie", "missing.movie"},
+        {"--events " + writeFile(folder, "a.movie", "0 keydown tab\n0 keydwn 3\n"), "line 2"},
+        {"--events " + writeFile(folder, "b.movie", "5 keydown tab\n4 keyup tab\n"), "line 2"},
+        {"--events " + writeFile(folder, "c.movie", "# ok\n1 joydown 19\n"), "line 2"},
+        {"--events " + writeFile(folder, "d.movie", "1 keydown\n"), "line 1"},
+        {"--events " + writeFile(folder, "e.movie", "1 keydown up extra\n"), "line 1"},
+        {"--events " + writeFile(folder, "f.movie", "-1 keydown up\n"), "line 1"},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = runChild(sim(c.arguments + " --dump " + folder + "/never.jsonl"));
+        EXPECT_EQ(result.status, 2) << c.arguments << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n" << result.output;
+        EXPECT_FALSE(std::ifstream(folder + "/never.jsonl").good()) << "nothing may run: " << c.arguments;
+    }
+}
+
+TEST(Sim, MissingPictureEndsWithStatusOne) {
+    std::string folder = makeTempDir();
+    ChildResult result = runChild(sim("--assets " + folder + " --passes 3"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("graphics/start.bmp"), std::string::npos) << result.output;
+}
+
+TEST(Sim, ShotSavesTheScreenAfterItsPass) {
+    std::string folder = makeTempDir();
+    std::string movie = writeFile(folder, "m.movie", "0 keydown tab\n");
+    ChildResult result = runChild(sim("--events " + movie + " --passes 10 --shot 0:" + folder +
+                                      "/title.bmp --shot 8:" + folder + "/play.bmp"));
+    ASSERT_EQ(result.status, 0) << result.output;
+    for (const char* name : {"/title.bmp", "/play.bmp"}) {
+        SDL_Surface* shot = SDL_LoadBMP((folder + name).c_str());
+        ASSERT_NE(shot, nullptr) << name;
+        EXPECT_EQ(shot->w, 320);
+        EXPECT_EQ(shot->h, 240);
+        SDL_FreeSurface(shot);
+    }
+}
+
+}  // namespace
