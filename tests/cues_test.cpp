@@ -57,6 +57,7 @@ TEST_F(Cues, EachCuePlaysItsSampleOnItsOwnChannel) {
 }
 
 TEST_F(Cues, MissingSampleLeavesTheCueSilent) {
+    Mix_FreeChunk(assets.tuneSound);
     assets.tuneSound = nullptr;
     playCue(CUE_LIFE_LOST);
     EXPECT_FALSE(isCuePlaying(CUE_LIFE_LOST));

@@ -101,6 +101,7 @@ TEST_F(States, QuitHeldInPlayEndsTheGameOnceAndTheTitleWaitsForAFreshPress) {
 TEST_F(States, GameOverBoxCoversOnlyTheMiddle) {
     SDL_FillRect(assets.screen, nullptr, 0x77);
     gameState = STATE_GAME_OVER;
+    SDL_FreeSurface(assets.frontendSheet);
     assets.frontendSheet = makeSheet(320, 56, 0x25);
     fillSheet(assets.frontendSheet, 0, 32, 140, 8, 0x31);  // the get-ready caption must not show
     runFramePass();
