@@ -76,6 +76,8 @@ TEST(LevelCheck, CatchesBrokenCopies) {
          "layout 1: swan slot 1 at cell (18, 15): starts inside an egg"},
         {6, [](LayoutCopy& c) { c.tiles[20][2] = TILE_EMPTY; },
          "layout 6: swan slot 4 at cell (2, 20): must start on grain"},
+        {4, [](LayoutCopy& c) { c.tiles[21][0] = TILE_EMPTY; },
+         "layout 4: swan slot 0 at cell (1, 20): sets off along no open way"},
         {7, [](LayoutCopy& c) { c.tiles[18][17] = TILE_FLOOR; },
          "layout 7: swan slot 5 at cell (17, 17): must start in the air"},
         {0, [](LayoutCopy& c) { c.swanStart[2][0] = 4; c.swanStart[2][1] = 9; },

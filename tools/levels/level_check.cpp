@@ -260,8 +260,28 @@ static int32_t swanFooting(int32_t layout, int32_t slot) {
 
 static int32_t isFloorOrLadder(int32_t code) { return code == TILE_FLOOR || code == TILE_LADDER; }
 
+// A swan walks sideways onto a floor, or onto a ladder cell with floor on either side of it.
+static int32_t swanCanStep(const LayoutTables& tables, int32_t column, int32_t row, int32_t step) {
+    int32_t next = cellAt(tables, column + step, row + 1);
+    if (next == TILE_FLOOR) return 1;
+    return next == TILE_LADDER && (cellAt(tables, column, row + 1) == TILE_FLOOR ||
+                                   cellAt(tables, column + 2 * step, row + 1) == TILE_FLOOR);
+}
+
+// Whether a swan that starts in the cell facing right leaves it along an open way. With one
+// way open it turns back, which is right only when that way is to the left; with none it
+// walks straight on.
+static int32_t swanStartsAlongAWay(const LayoutTables& tables, int32_t column, int32_t row) {
+    int32_t right = swanCanStep(tables, column, row, 1);
+    int32_t left = swanCanStep(tables, column, row, -1);
+    int32_t ways = (cellAt(tables, column, row - 2) == TILE_LADDER) +
+                   (cellAt(tables, column, row + 1) == TILE_LADDER) + right + left;
+    if (ways == 1) return left;
+    return ways > 1;
+}
+
 // The summary's slots in use, each starting directly above a floor or ladder in an empty or
-// ladder cell, bar the two exceptions.
+// ladder cell, bar the two exceptions, with room to walk.
 static void checkSwanStarts(int32_t layout, const LayoutTables& tables, Failures& failures) {
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
         int32_t startColumn = tables.swanStart[slot][0];
@@ -311,6 +331,12 @@ static void checkSwanStarts(int32_t layout, const LayoutTables& tables, Failures
                      slot, column, row);
             }
             break;
+        }
+        // A swan that sets off along no open way paces between its start and the cell beside,
+        // over thin air, for the whole level.
+        if (swanFooting(layout, slot) != SWAN_IN_AIR && !swanStartsAlongAWay(tables, column, row)) {
+            fail(failures, layout, "swan slot %d at cell (%d, %d): sets off along no open way",
+                 slot, column, row);
         }
     }
 }
