@@ -1,0 +1,138 @@
+// The level checker on the built-in layouts, on broken copies of them, and as the
+// eggrun-levels tool.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/levels/level_check.h"
+#include "world/levels.h"
+
+namespace {
+
+// A writable copy of one layout's tables.
+struct LayoutCopy {
+    int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS];
+    int32_t runnerStart[2];
+    int32_t swanStart[SWAN_SLOTS][2];
+    int32_t liftColumn;
+};
+
+LayoutCopy copyLayout(int32_t layout) {
+    LayoutCopy copy;
+    std::memcpy(copy.tiles, LEVEL_TILES[layout], sizeof copy.tiles);
+    std::memcpy(copy.runnerStart, RUNNER_START[layout], sizeof copy.runnerStart);
+    std::memcpy(copy.swanStart, SWAN_START[layout], sizeof copy.swanStart);
+    copy.liftColumn = LIFT_COLUMN[layout];
+    return copy;
+}
+
+std::vector<std::string> checkCopy(int32_t layout, const LayoutCopy& copy) {
+    LayoutTables tables = {copy.tiles, copy.runnerStart, copy.swanStart, copy.liftColumn};
+    return checkLayout(layout, tables);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// Runs the checker tool with the given options; returns its exit status and standard output.
+int runTool(const char* options, std::string& output) {
+    std::string command = programCommand("eggrun-levels") + " " + options;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[256];
+    output.clear();
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(LevelCheck, EveryBuiltInLayoutHolds) {
+    std::vector<std::string> failures = checkAllLayouts();
+    EXPECT_TRUE(failures.empty()) << joined(failures);
+}
+
+TEST(LevelCheck, CatchesBrokenCopies) {
+    struct Breakage {
+        int32_t layout;
+        void (*breakIt)(LayoutCopy& copy);
+        const char* failure;
+    } breakages[] = {
+        {2, [](LayoutCopy& c) { c.tiles[4][3] = TILE_EMPTY; },
+         "layout 2: eggs: 11 cells, expected 12"},
+        {3, [](LayoutCopy& c) { c.tiles[7][11] = TILE_FLOOR; },
+         "layout 3: cell (11, 7): lift shaft not empty"},
+        {0, [](LayoutCopy& c) { c.tiles[11][5] = TILE_EMPTY; },
+         "layout 0: swan slot 0 at cell (5, 10): not above a floor or ladder"},
+        {1, [](LayoutCopy& c) { c.tiles[15][18] = TILE_EGG; },
+         "layout 1: swan slot 1 at cell (18, 15): starts inside an egg"},
+        {6, [](LayoutCopy& c) { c.tiles[20][2] = TILE_EMPTY; },
+         "layout 6: swan slot 4 at cell (2, 20): must start on grain"},
+        {4, [](LayoutCopy& c) { c.tiles[21][0] = TILE_EMPTY; },
+         "layout 4: swan slot 0 at cell (1, 20): sets off along no open way"},
+        {7, [](LayoutCopy& c) { c.tiles[18][17] = TILE_FLOOR; },
+         "layout 7: swan slot 5 at cell (17, 17): must start in the air"},
+        {0, [](LayoutCopy& c) { c.swanStart[2][0] = 4; c.swanStart[2][1] = 9; },
+         "layout 0: swan slot 2: in use, expected empty"},
+        {5, [](LayoutCopy& c) { c.tiles[26][8] = TILE_EMPTY; },
+         "layout 5: cell (8, 26): no floor under the runner's start (59, 200)"},
+        {4, [](LayoutCopy& c) { c.runnerStart[1] = 192; },
+         "layout 4: runner start (60, 192): not standing on row 25"},
+        {4, [](LayoutCopy& c) { c.tiles[1][10] = TILE_GRAIN; },
+         "layout 4: cell (10, 1): rows 0 to 2 must be empty"},
+        {5, [](LayoutCopy& c) { c.tiles[3][7] = TILE_EMPTY; },
+         "layout 5: topmost non-empty row is 4, expected 3"},
+        {0, [](LayoutCopy& c) { c.tiles[25][13] = TILE_EMPTY; },
+         "layout 0: cell (13, 25): the fixed bottom rows want grain here"},
+        {0, [](LayoutCopy& c) { c.tiles[15][9] = TILE_EMPTY; },
+         "layout 0: cell (9, 15): the one-cell step in front of it must be floor"},
+        {6, [](LayoutCopy& c) { c.tiles[0][0] = 7; },
+         "layout 6: cell (0, 0): unknown tile code 7"},
+        {0, [](LayoutCopy& c) { c.liftColumn = 1; },
+         "layout 0: cell (0, 26): lift shaft not empty"},
+        {2, [](LayoutCopy& c) { c.liftColumn = 20; },
+         "layout 2: lift column 20 out of range"},
+    };
+    for (const Breakage& breakage : breakages) {
+        LayoutCopy copy = copyLayout(breakage.layout);
+        ASSERT_TRUE(checkCopy(breakage.layout, copy).empty());
+        breakage.breakIt(copy);
+        std::vector<std::string> failures = checkCopy(breakage.layout, copy);
+        bool found = false;
+        for (const std::string& failure : failures) found = found || failure == breakage.failure;
+        EXPECT_TRUE(found) << "wanted: " << breakage.failure << "\ngot:\n" << joined(failures);
+    }
+}
+
+TEST(LevelCheck, ToolPrintsTheLayoutsForOtherTools) {
+    std::string output;
+    ASSERT_EQ(runTool("--print", output), 0);
+
+    std::string expected;
+    for (int32_t layout = 0; layout < LAYOUT_COUNT; ++layout) {
+        expected += "layout " + std::to_string(layout) + "\n";
+        for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
+            for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
+                expected += static_cast<char>('0' + LEVEL_TILES[layout][row][column]);
+            }
+            expected += "\n";
+        }
+    }
+    EXPECT_EQ(output, expected);
+}
+
+TEST(LevelCheck, ToolReportsAndExitStatus) {
+    std::string output;
+    EXPECT_EQ(runTool("", output), 0);
+    EXPECT_EQ(output, "all 8 layouts hold\n");
+    EXPECT_EQ(runTool("--frobnicate 2>/dev/null", output), 2);
+    EXPECT_EQ(output, "");
+}
