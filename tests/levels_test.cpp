@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support.h"
 #include "tools/levels/level_check.h"
 #include "world/levels.h"
 
