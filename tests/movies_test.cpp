@@ -30,3 +30,58 @@ TEST(Movies, StartAndQuitInOneTitleFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Movies, EveryLifeLostByTimeSwanAndGapThenGameOverTitleAndQuit) {
+    std::vector<PassRecord> passes = replayMovie("lose-every-life", 4, 20000);
+    ASSERT_FALSE(passes.empty());
+    EXPECT_EQ(passes.back().loopDone, 1);
+    // The pass that ends each life, with what ended it.
+    std::vector<int32_t> lost;
+    for (int32_t pass = 0; pass < static_cast<int32_t>(passes.size()); ++pass) {
+        if (passes[pass].state == STATE_LIFE_LOST) lost.push_back(pass);
+    }
+    ASSERT_EQ(lost.size(), 5u);
+    EXPECT_EQ(passes[lost[0]].timeLeft, 0);
+    EXPECT_EQ(passes[lost[0]].runnerX, 146);  // waited out the time on the island
+    EXPECT_EQ(passes[lost[1]].swanTouching, 1);
+    EXPECT_GT(passes[lost[2]].runnerY, 213);
+    EXPECT_EQ(passes[lost[3]].swanTouching, 1);
+    EXPECT_EQ(passes[lost[4]].swanTouching, 1);
+    for (size_t life = 0; life < 4; ++life) {
+        int32_t next = lost[life] + 1;
+        EXPECT_EQ(passes[next].state, STATE_GET_READY) << life;
+        EXPECT_EQ(passes[next].lives, 4 - static_cast<int32_t>(life));
+        EXPECT_EQ(passes[next].timeLeft, 900);
+        EXPECT_EQ(passes[next + 1].state, STATE_LEVEL_START);
+        EXPECT_EQ(passes[next + 2].state, STATE_PLAYING);
+        EXPECT_EQ(passes[next + 2].runnerX, 60);  // back at the start
+    }
+    EXPECT_EQ(passes[lost[4] + 1].state, STATE_GAME_OVER);
+    EXPECT_EQ(passes[lost[4] + 1].lives, 0);
+    EXPECT_EQ(passes[lost[4] + 2].state, STATE_TITLE);
+}
+
+TEST(Movies, LevelEightHasNoSwansAndAFreeFlyerThatCostsALife) {
+    std::vector<PassRecord> passes = replayMovie("level-8-flyer", 8, 5000);
+    int32_t playing = firstPassIn(passes, STATE_PLAYING);
+    ASSERT_GE(playing, 0);
+    EXPECT_EQ(passes[playing].level, 8);
+    EXPECT_EQ(passes[playing].swansPresent, 0);
+    EXPECT_EQ(passes[playing].flyerCaged, 0);
+    int32_t lost = firstPassIn(passes, STATE_LIFE_LOST);
+    ASSERT_GE(lost, 0);
+    EXPECT_EQ(passes[lost].flyerTouching, 1);
+    EXPECT_EQ(passes[lost + 1].state, STATE_GET_READY);
+}
+
+TEST(Movies, LevelTwentyFourHasFiveSwans) {
+    std::vector<PassRecord> passes = replayMovie("level-24-swans", 24, 400);
+    int32_t playing = firstPassIn(passes, STATE_PLAYING);
+    ASSERT_GE(playing, 0);
+    EXPECT_EQ(passes[playing].swansPresent, 5);
+    EXPECT_EQ(passes[playing].flyerCaged, 0);
+}
+
+}  // namespace

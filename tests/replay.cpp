@@ -26,6 +26,22 @@ static int32_t countSwans() {
     return present;
 }
 
+// The contact ranges of the swans and the flyer, as the game's own checks take them.
+static int32_t swanTouching() {
+    for (const Swan& swan : swans) {
+        if (swan.x != -1 && swan.x >= runner.x - 6 && swan.x <= runner.x + 7 && swan.y >= runner.y - 11 &&
+            swan.y <= runner.y + 15) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static int32_t flyerTouching() {
+    return flyer.caged == 0 && flyer.x + 14 > runner.x && flyer.x < runner.x + 3 && flyer.y + 21 > runner.y &&
+           flyer.y < runner.y + 9;
+}
+
 std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel, int32_t maxPasses) {
     std::vector<PassRecord> passes;
     HeadlessRun run = {{}, 0, 0};
@@ -42,7 +58,8 @@ std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel,
     while (run.pass < maxPasses && !loopDone) {
         runHeadlessPass(run);
         passes.push_back({gameState, level, lives, score, bonus, timeLeft, loopDone, runner.x,
-                          runner.y, countEggs(), countSwans(), flyer.caged});
+                          runner.y, countEggs(), countSwans(), swanTouching(), flyer.caged,
+                          flyerTouching()});
     }
     stopHeadless();
     return passes;

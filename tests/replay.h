@@ -19,7 +19,9 @@ struct PassRecord {
     int32_t runnerY;
     int32_t eggs;
     int32_t swansPresent;
+    int32_t swanTouching;  // a swan within the contact ranges of the runner
     int32_t flyerCaged;
+    int32_t flyerTouching;
 };
 
 // Replays tests/movies/<name>.movie from program start, with new games at startLevel, until
