@@ -114,3 +114,6 @@ std::vector<uint8_t> encodeWav(const Sound& sound);
 std::vector<uint8_t> encodePng(int32_t width, int32_t height, const std::vector<uint8_t>& rgb);
 // Writes bytes to a file, making missing folders; prints a message on failure.
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// An 8-bit BMP (a saved screen) as a PNG, every pixel made scale x scale.
+bool convertScreenshot(const std::string& bmpPath, const std::string& pngPath, int32_t scale);

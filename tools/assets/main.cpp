@@ -9,7 +9,9 @@ static const char* USAGE =
     "usage: eggrun-assets [--source DIR] [--out DIR]\n"
     "  --source DIR  the folder of text sources, holding assets.txt (default: art)\n"
     "  --out DIR     where graphics/, sound/ and docs/contact-sheet.png go\n"
-    "                (default: the folder that holds the source folder)\n";
+    "                (default: the folder that holds the source folder)\n"
+    "       eggrun-assets --png SCREEN.bmp OUT.png\n"
+    "  turns a screen saved by eggrun-sim --shot into a PNG at twice its size\n";
 
 static const char* LIST_FILE = "assets.txt";
 static const char* CONTACT_FILE = "docs/contact-sheet.png";
@@ -68,6 +70,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(USAGE, stdout);
             return 0;
+        }
+        if (std::strcmp(argv[i], "--png") == 0 && argc == 4 && i == 1) {
+            return convertScreenshot(argv[2], argv[3], 2) ? 0 : 1;
         }
         if ((std::strcmp(argv[i], "--source") == 0 || std::strcmp(argv[i], "--out") == 0) && i + 1 < argc) {
             (argv[i][2] == 's' ? source : out) = argv[i + 1];
