@@ -10,23 +10,6 @@
 
 namespace {
 
-SDL_Event keyEvent(Uint8 type, SDLKey key) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event buttonEvent(Uint8 type, int button, int joystick = 0) {
-    SDL_Event event = {};
-    event.type = type;
-    event.jbutton.type = type;
-    event.jbutton.which = static_cast<Uint8>(joystick);
-    event.jbutton.button = static_cast<Uint8>(button);
-    return event;
-}
-
 void apply(const SDL_Event& event) {
     handleEvent(&event);
     deriveControls();

@@ -12,22 +12,6 @@
 
 namespace {
 
-SDL_Event press(Uint8 type, int button) {
-    SDL_Event event = {};
-    event.type = type;
-    event.jbutton.type = type;
-    event.jbutton.button = static_cast<Uint8>(button);
-    return event;
-}
-
-SDL_Event key(Uint8 type, SDLKey sym) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.keysym.sym = sym;
-    return event;
-}
-
 class FrameLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,27 +57,27 @@ TEST_F(FrameLoop, ShortFramesSleepAndLongOnesDoNot) {
 TEST_F(FrameLoop, HeldVolumeButtonStepsOncePerPassUntilTheNextEvent) {
     openTestMixer();
     masterVolume = 100;
-    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
+    queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
     for (int i = 0; i < 4; ++i) runFramePass();
     EXPECT_EQ(masterVolume, 96);
-    queueScriptedEvent(press(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
+    queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
     runFramePass();
     runFramePass();
     EXPECT_EQ(masterVolume, 96);
     for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 96);
 
     // Press and release in consecutive passes step by exactly one.
-    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
-    queueScriptedEvent(press(SDL_JOYBUTTONUP, BUTTON_VOLUME_UP));
+    queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
+    queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_UP));
     for (int i = 0; i < 5; ++i) runFramePass();
     EXPECT_EQ(masterVolume, 97);
     Mix_CloseAudio();
 }
 
 TEST_F(FrameLoop, EventsWaitingAreTakenOnePerPassInOrder) {
-    queueScriptedEvent(key(SDL_KEYDOWN, SDLK_LEFT));
-    queueScriptedEvent(key(SDL_KEYDOWN, SDLK_UP));
-    queueScriptedEvent(key(SDL_KEYUP, SDLK_LEFT));
+    queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_UP));
+    queueScriptedEvent(keyEvent(SDL_KEYUP, SDLK_LEFT));
     const int32_t expectedLeft[] = {1, 1, 0, 0};
     const int32_t expectedUp[] = {0, 1, 1, 1};
     for (int pass = 0; pass < 4; ++pass) {
@@ -110,11 +94,11 @@ TEST_F(FrameLoop, TitleQuitsOnAFreshPressOnly) {
     controls.previousQuit = 1;
     runFramePass();
     EXPECT_EQ(loopDone, 0);
-    queueScriptedEvent(key(SDL_KEYUP, SDLK_ESCAPE));
+    queueScriptedEvent(keyEvent(SDL_KEYUP, SDLK_ESCAPE));
     runFramePass();
     EXPECT_EQ(controls.previousQuit, 0);
     EXPECT_EQ(loopDone, 0);
-    queueScriptedEvent(press(SDL_JOYBUTTONDOWN, BUTTON_SELECT));
+    queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_SELECT));
     runFramePass();
     EXPECT_EQ(loopDone, 1);
     EXPECT_EQ(controls.previousQuit, 1);

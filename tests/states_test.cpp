@@ -15,14 +15,6 @@
 
 namespace {
 
-SDL_Event keyEvent(Uint8 type, SDLKey sym) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.keysym.sym = sym;
-    return event;
-}
-
 class States : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -81,6 +81,23 @@ void releaseControls() {
     controls.previousQuit = previousQuit;
 }
 
+SDL_Event keyEvent(Uint8 type, SDLKey key) {
+    SDL_Event event = {};
+    event.type = type;
+    event.key.type = type;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event buttonEvent(Uint8 type, int button, int joystick) {
+    SDL_Event event = {};
+    event.type = type;
+    event.jbutton.type = type;
+    event.jbutton.which = static_cast<Uint8>(joystick);
+    event.jbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
 void setUpPlay(int32_t newLevel, bool keepGrid) {
     level = newLevel;
     if (!keepGrid) loadLayout(level % LAYOUT_COUNT);

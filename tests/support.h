@@ -34,6 +34,11 @@ void setUpPlay(int32_t level, bool keepGrid = false);
 // Releases every control flag.
 void releaseControls();
 
+// A key press or release record, as SDL delivers it.
+SDL_Event keyEvent(Uint8 type, SDLKey key);
+// A joystick-button press or release record.
+SDL_Event buttonEvent(Uint8 type, int button, int joystick = 0);
+
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
 
