@@ -53,6 +53,33 @@ static std::string assetPath(const char* root, const char* path) {
     return full + path;
 }
 
+static const int TRUE_COLOUR_BITS = 24;
+static const int ALPHA_BYTE_BITS = 32;
+
+// Loads one sheet. Two kinds of file that SDL reads without complaint are mended or refused
+// here: SDL draws a 32-bit sheet onto the 8-bit screen with every row in the colour of its
+// first pixel, while the same picture at 24 bits is drawn right, so it is converted; and a
+// top-down picture 2^31 rows high comes back with a negative height that every blit would
+// read past, so it counts as not loaded.
+static SDL_Surface* loadSheet(const std::string& path) {
+    SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (sheet == nullptr) return nullptr;
+    if (sheet->w <= 0 || sheet->h <= 0) {
+        SDL_SetError("the picture's size %dx%d is unusable", sheet->w, sheet->h);
+        SDL_FreeSurface(sheet);
+        return nullptr;
+    }
+    if (sheet->format->BitsPerPixel == ALPHA_BYTE_BITS) {
+        SDL_PixelFormat* format = sheet->format;
+        SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, sheet->w, sheet->h, TRUE_COLOUR_BITS,
+                                                      format->Rmask, format->Gmask, format->Bmask, 0);
+        if (converted != nullptr) SDL_BlitSurface(sheet, nullptr, converted, nullptr);
+        SDL_FreeSurface(sheet);
+        sheet = converted;
+    }
+    return sheet;
+}
+
 int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
@@ -68,7 +95,7 @@ int startUp(const StartupOptions& options) {
 
     for (const SheetFile& file : SHEET_FILES) {
         std::string path = assetPath(options.assetRoot, file.path);
-        *file.sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        *file.sheet = loadSheet(path);
         // A colour key on a sheet that failed to load would crash: stop first.
         if (*file.sheet == nullptr) {
             std::fprintf(stderr, "eggrun: cannot load picture %s: %s\n", path.c_str(), SDL_GetError());
