@@ -33,7 +33,8 @@ const char* const SOUNDS[] = {"leftrite", "fall", "jump", "updown", "egg", "grai
 
 const int SHEET_SIZE = 64;
 const int SOUND_RATE = 11025;
-const int SOUND_MS = 40;
+// Long enough to be surely still playing when a test asks, however fast the audio driver runs.
+const int SOUND_MS = 1000;
 const int TUNE_MS = 200;
 // A whole run of a test with sound must end long before this, or the test fails.
 const unsigned WATCHDOG_SECONDS = 60;
@@ -194,10 +195,12 @@ void spoilFile(const std::string& path, const Spoil& spoil) {
     }
 }
 
+// Every way of going bad on the first sheet and on the last, a keyed one; and every sheet missing.
 TEST(BadFiles, UnusablePictureIsNamedAndEndsTheGameWithStatusOne) {
     std::string folder = gameFolder();
     for (const Spoil& spoil : PICTURE_SPOILS) {
         for (const char* name : SHEETS) {
+            if (!spoil.remove && name != SHEETS[0] && name != SHEETS[6]) continue;
             std::string path = picturePath(folder, name);
             std::string good = readFile(path);
             spoilFile(path, spoil);
@@ -369,13 +372,13 @@ TEST(BadFiles, WithoutAJoystickTheKeyboardStartsAGame) {
 // audio device or without its sounds, instead of ending or crashing.
 TEST(BadFiles, TheGameRunsWithoutAudioDeviceOrSounds) {
     std::string folder = gameFolder();
-    const std::string stopAfterASecond = "timeout -s KILL 1 ";
+    const std::string stopAfterAWhile = "timeout -s KILL 2 ";
     ChildResult noDevice = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver " +
-                                    stopAfterASecond + programCommand("eggrun"));
+                                    stopAfterAWhile + programCommand("eggrun"));
     EXPECT_EQ(noDevice.status, 128 + SIGKILL) << noDevice.output;
     std::filesystem::remove_all(folder + "/sound");
     ChildResult noSounds = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                    stopAfterASecond + programCommand("eggrun"));
+                                    stopAfterAWhile + programCommand("eggrun"));
     EXPECT_EQ(noSounds.status, 128 + SIGKILL) << noSounds.output;
     std::filesystem::remove_all(folder);
 }

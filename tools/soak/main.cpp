@@ -163,7 +163,8 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
         return 2;
     }
     Player player;
-    startPlayer(player, options.seed * START_LEVELS * 65537 + static_cast<uint64_t>(run));
+    // Every (seed, run) pair gets a player of its own.
+    startPlayer(player, (options.seed << 32) + static_cast<uint64_t>(run));
     HeadlessRun headless = {{}, 0, 0};
     GameSnapshot before = takeSnapshot();
     int status = 0;
@@ -211,7 +212,7 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
 
 // Runs one program run in a child and collects its numbers. Returns the child's status, or
 // 3 when it died.
-static int runChild(const Options& options, int32_t run, int32_t startLevel, int32_t frames, RunStats& total) {
+static int playRunInChild(const Options& options, int32_t run, int32_t startLevel, int32_t frames, RunStats& total) {
     int channel[2];
     if (pipe(channel) != 0) {
         std::perror("eggrun-soak: pipe");
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
         int64_t left = options.frames - played;
         int32_t frames = left < options.runFrames ? static_cast<int32_t>(left) : options.runFrames;
         int32_t startLevel = static_cast<int32_t>((options.seed + static_cast<uint64_t>(run)) % START_LEVELS);
-        status = runChild(options, run, startLevel, frames, total);
+        status = playRunInChild(options, run, startLevel, frames, total);
         if (status != 0) break;
         played += frames;
         ++run;
