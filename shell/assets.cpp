@@ -53,14 +53,14 @@ static std::string assetPath(const char* root, const char* path) {
     return full + path;
 }
 
-static const int TRUE_COLOUR_BITS = 24;
-static const int ALPHA_BYTE_BITS = 32;
+static const int SHEET_BITS = 8;
 
-// Loads one sheet. Two kinds of file that SDL reads without complaint are mended or refused
-// here: SDL draws a 32-bit sheet onto the 8-bit screen with every row in the colour of its
-// first pixel, while the same picture at 24 bits is drawn right, so it is converted; and a
-// top-down picture 2^31 rows high comes back with a negative height that every blit would
-// read past, so it counts as not loaded.
+// Loads one sheet, refusing two kinds of file that SDL reads without complaint. A sheet must
+// have 8 bits per pixel (SDL widens 1- and 4-bit pictures to 8): colour keys and blits from
+// deeper pictures differ between SDL builds (classic SDL 1.2 paints each row of a 32-bit
+// sheet in its first pixel's colour; sdl12-compat leaves a keyed 24-bit sheet out whole). And
+// a top-down picture 2^31 rows high comes back with a negative height that every blit would
+// read past.
 static SDL_Surface* loadSheet(const std::string& path) {
     SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
     if (sheet == nullptr) return nullptr;
@@ -69,13 +69,10 @@ static SDL_Surface* loadSheet(const std::string& path) {
         SDL_FreeSurface(sheet);
         return nullptr;
     }
-    if (sheet->format->BitsPerPixel == ALPHA_BYTE_BITS) {
-        SDL_PixelFormat* format = sheet->format;
-        SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, sheet->w, sheet->h, TRUE_COLOUR_BITS,
-                                                      format->Rmask, format->Gmask, format->Bmask, 0);
-        if (converted != nullptr) SDL_BlitSurface(sheet, nullptr, converted, nullptr);
+    if (sheet->format->BitsPerPixel != SHEET_BITS) {
+        SDL_SetError("it has %d bits per pixel; save it as an 8-bit BMP", sheet->format->BitsPerPixel);
         SDL_FreeSurface(sheet);
-        sheet = converted;
+        return nullptr;
     }
     return sheet;
 }

@@ -163,12 +163,14 @@ std::string gameCommand(const std::string& folder) {
            programCommand("eggrun");
 }
 
-// The ways a file goes bad, each turning the good file's bytes into the bad one's; an empty
-// result with remove set means the file is not there at all.
+// The ways a file goes bad, each turning the good file's bytes into the bad one's; remove set
+// means the file is not there at all. mayLoad: some SDL builds take what is there (SDL 2 plays
+// a WAV cut inside its samples as far as it goes).
 struct Spoil {
     const char* what;
     int remove;
     std::string (*bytes)(const std::string& good);
+    int mayLoad;
 };
 
 std::string emptyFile(const std::string&) { return ""; }
@@ -177,14 +179,21 @@ std::string halfCut(const std::string& good) { return good.substr(0, good.size()
 std::string notThatKind(const std::string&) { return "these are not the bytes of a picture or a sound\n"; }
 // A top-down picture 2^31 rows high: SDL takes it and makes a sheet of negative height.
 std::string impossibleHeight(const std::string&) { return bmpBytes(4, 1, 8, RED, INT32_MIN); }
+// Deeper pictures: SDL reads them, but their keys and blits differ between SDL builds.
+std::string sixteenBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 16, RED); }
+std::string twentyFourBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 24, RED); }
+std::string thirtyTwoBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 32, RED); }
 
 const Spoil PICTURE_SPOILS[] = {
-    {"missing", 1, nullptr},
-    {"empty", 0, emptyFile},
-    {"cut inside its header", 0, headerCut},
-    {"cut inside its pixels", 0, halfCut},
-    {"not a BMP", 0, notThatKind},
-    {"2^31 rows high", 0, impossibleHeight},
+    {"missing", 1, nullptr, 0},
+    {"empty", 0, emptyFile, 0},
+    {"cut inside its header", 0, headerCut, 0},
+    {"cut inside its pixels", 0, halfCut, 0},
+    {"not a BMP", 0, notThatKind, 0},
+    {"2^31 rows high", 0, impossibleHeight, 0},
+    {"16 bits per pixel", 0, sixteenBits, 0},
+    {"24 bits per pixel", 0, twentyFourBits, 0},
+    {"32 bits per pixel", 0, thirtyTwoBits, 0},
 };
 
 void spoilFile(const std::string& path, const Spoil& spoil) {
@@ -218,10 +227,10 @@ TEST(BadFiles, UnusablePictureIsNamedAndEndsTheGameWithStatusOne) {
     std::filesystem::remove_all(folder);
 }
 
-// Pictures at other depths are drawn converted to the screen's colours, and the keyed sheets
-// still leave black out.
-TEST(BadFiles, PicturesOfOtherDepthsAreDrawnInTheScreensColours) {
-    for (int bits : {1, 4, 16, 24, 32}) {
+// Pictures of 1 and 4 bits per pixel, which SDL widens to 8, are drawn in the screen's
+// colours, and the keyed sheets still leave black out.
+TEST(BadFiles, PicturesOfFewerBitsAreDrawnInTheScreensColours) {
+    for (int bits : {1, 4}) {
         std::string folder = gameFolder(bits);
         SDL_Quit();
         StartupOptions options = {folder.c_str(), 0};
@@ -267,11 +276,11 @@ void loseALife() {
 }
 
 const Spoil SOUND_SPOILS[] = {
-    {"missing", 1, nullptr},
-    {"empty", 0, emptyFile},
-    {"cut inside its header", 0, headerCut},
-    {"cut inside its samples", 0, halfCut},
-    {"not a WAV", 0, notThatKind},
+    {"missing", 1, nullptr, 0},
+    {"empty", 0, emptyFile, 0},
+    {"cut inside its header", 0, headerCut, 0},
+    {"cut inside its samples", 0, halfCut, 1},
+    {"not a WAV", 0, notThatKind, 0},
 };
 
 TEST(BadFiles, UnusableSoundsLeaveTheirCuesSilentAndALostLifeEnds) {
@@ -284,10 +293,13 @@ TEST(BadFiles, UnusableSoundsLeaveTheirCuesSilentAndALostLifeEnds) {
         ASSERT_EQ(startUp(options), 0) << spoil.what;
         Mix_Chunk* const chunks[] = {assets.leftriteSound, assets.fallSound, assets.jumpSound, assets.updownSound,
                                      assets.eggSound, assets.grainSound, assets.tuneSound, assets.applauseSound};
-        for (Mix_Chunk* chunk : chunks) EXPECT_EQ(chunk, nullptr) << spoil.what;
         for (int cue = 0; cue < CUE_COUNT; ++cue) {
             playCue(static_cast<Cue>(cue));
+            if (spoil.mayLoad) continue;
             EXPECT_EQ(isCuePlaying(static_cast<Cue>(cue)), 0) << spoil.what << ", cue " << cue;
+        }
+        if (!spoil.mayLoad) {
+            for (Mix_Chunk* chunk : chunks) EXPECT_EQ(chunk, nullptr) << spoil.what;
         }
         loseALife();
         releaseAssets();

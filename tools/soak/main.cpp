@@ -29,6 +29,8 @@
 // Start levels run through the first four cycles of eight: caged flyer with four swan slots,
 // free flyer without swans, both, and both with all eight slots. Later levels repeat the last.
 static const int32_t START_LEVELS = 32;
+// The keenest player makes for an egg this often in a hundred new moves.
+static const int32_t MOST_SKILL = 95;
 // Passes a run may take to quit to the title and leave once its frames are played.
 static const int32_t MOST_LEAVING_PASSES = 2000;
 
@@ -163,8 +165,9 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
         return 2;
     }
     Player player;
-    // Every (seed, run) pair gets a player of its own.
-    startPlayer(player, (options.seed << 32) + static_cast<uint64_t>(run));
+    // Every (seed, run) pair gets a player of its own, from clumsy to keen.
+    startPlayer(player, (options.seed << 32) + static_cast<uint64_t>(run), 0);
+    player.skill = static_cast<int32_t>(playerRandom(player) % (MOST_SKILL + 1));
     HeadlessRun headless = {{}, 0, 0};
     GameSnapshot before = takeSnapshot();
     int status = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "actors/runner.h"
+#include "actors/swans.h"
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "world/playfield.h"
@@ -21,7 +22,6 @@ enum InputKind {
     KIND_VOLUME,
     KIND_IGNORED,  // keys and buttons the game does not use
     KIND_LADDER,   // walk to a ladder in reach, stop on its column and climb
-    KIND_EGG,      // walk to an egg in the runner's rows
 };
 
 struct PlayerInput {
@@ -82,7 +82,6 @@ static const KindChoice PLAY_CHOICES[] = {
     {KIND_VOLUME, 1, 1, 30},
     {KIND_IGNORED, 2, 1, 20},
     {KIND_LADDER, 14, 0, 0},
-    {KIND_EGG, 12, 0, 0},
 };
 static const int32_t PLAY_CHOICE_COUNT = sizeof PLAY_CHOICES / sizeof PLAY_CHOICES[0];
 
@@ -115,9 +114,10 @@ static int32_t between(Player& player, int32_t low, int32_t high) {
 
 static int32_t oneIn(Player& player, int32_t n) { return nextRandom(player) % static_cast<uint64_t>(n) == 0; }
 
-void startPlayer(Player& player, uint64_t seed) {
+void startPlayer(Player& player, uint64_t seed, int32_t skill) {
     player = Player{};
     player.random = seed;
+    player.skill = skill;
     player.steerInput = NO_INPUT;
     player.steerThenClimb = NO_INPUT;
 }
@@ -196,9 +196,23 @@ static int32_t steerTo(Player& player, int32_t pass, int32_t column, int32_t cli
     int32_t input = inputOfKind(player, targetX > runner.x ? KIND_RIGHT : KIND_LEFT);
     if (!press(player, input, INT32_MAX, event)) return 0;
     player.steerInput = input;
-    player.steerTargetX = targetX;
+    player.steerAlongY = 0;
+    player.steerTarget = targetX;
     player.steerThenClimb = climb;
     player.steerDeadline = pass + std::abs(targetX - runner.x) + STEER_SPARE_PASSES;
+    return 1;
+}
+
+// Starts climbing to y = 8 * row.
+static int32_t climbTo(Player& player, int32_t pass, int32_t row, SDL_Event& event) {
+    int32_t targetY = row * CELL_SIZE;
+    int32_t input = inputOfKind(player, targetY < runner.y ? KIND_UP : KIND_DOWN);
+    if (!press(player, input, INT32_MAX, event)) return 0;
+    player.steerInput = input;
+    player.steerAlongY = 1;
+    player.steerTarget = targetY;
+    player.steerThenClimb = NO_INPUT;
+    player.steerDeadline = pass + std::abs(targetY - runner.y) + STEER_SPARE_PASSES;
     return 1;
 }
 
@@ -218,24 +232,139 @@ static int32_t aimForLadder(Player& player, int32_t pass, SDL_Event& event) {
     return steerTo(player, pass, best, inputOfKind(player, kind), event);
 }
 
-// The nearest egg in the two rows of the runner's body.
-static int32_t aimForEgg(Player& player, int32_t pass, SDL_Event& event) {
-    int32_t row = runner.y / CELL_SIZE;
-    int32_t best = -1;
-    for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-        if (tileAt(column, row) != TILE_EGG && tileAt(column, row - 1) != TILE_EGG) continue;
-        if (best < 0 || std::abs(column * CELL_SIZE - runner.x) < std::abs(best * CELL_SIZE - runner.x)) best = column;
-    }
-    if (best < 0) return 0;
-    return steerTo(player, pass, best, NO_INPUT, event);
+// The way to the nearest egg, found on the grid: places are cells the runner can stand in with
+// x = 8 * column and y = 8 * row, joined by walking one column along a row and by climbing a
+// ladder to its end. Jumps and falls are left to chance.
+static const int32_t CELLS = PLAYFIELD_COLUMNS * PLAYFIELD_ROWS;
+
+static int32_t placeOf(int32_t column, int32_t row) { return column * PLAYFIELD_ROWS + row; }
+
+static int32_t footing(int32_t column, int32_t row) {
+    int32_t under = tileAt(column, row + 1);
+    return under == TILE_FLOOR || under == TILE_LADDER;
 }
 
-// Walking to a column: lets go on arrival, or when the way is lost.
+// Walking needs the floor under the feet, or beside them on a ladder.
+static int32_t canWalkFrom(int32_t column, int32_t row) {
+    return tileAt(column, row + 1) == TILE_FLOOR || tileAt(column - 1, row + 1) == TILE_FLOOR ||
+           tileAt(column + 1, row + 1) == TILE_FLOOR || (footing(column, row) && !isLadder(column, row));
+}
+
+// A swan this close to a place, both ways, makes the place one to keep away from.
+static const int32_t SWAN_BERTH = 14;
+
+static int32_t nearSwan(int32_t x, int32_t y, int32_t berth) {
+    for (const Swan& swan : swans) {
+        if (swan.x != -1 && std::abs(swan.x - x) <= berth && std::abs(swan.y - y) <= berth) return 1;
+    }
+    return 0;
+}
+
+static int32_t canWalkInto(int32_t column, int32_t row) {
+    return column >= 0 && column < PLAYFIELD_COLUMNS && tileAt(column, row) != TILE_FLOOR && footing(column, row) &&
+           !nearSwan(column * CELL_SIZE, row * CELL_SIZE, SWAN_BERTH);
+}
+
+// Where a step into the column ends: on its row, or lower down when the runner walks off an
+// edge and falls onto a floor below; -1 when it cannot be taken or the fall goes out of the
+// bottom.
+static int32_t walkEnd(int32_t column, int32_t row) {
+    if (column < 0 || column >= PLAYFIELD_COLUMNS || tileAt(column, row) == TILE_FLOOR) return -1;
+    int32_t landing = row;
+    while (landing < PLAYFIELD_ROWS - 1 && !footing(column, landing)) ++landing;
+    if (landing == PLAYFIELD_ROWS - 1 || !canWalkInto(column, landing)) return -1;
+    return placeOf(column, landing);
+}
+
+// Where a climb from (column, row) ends: up while the cell over the head is a ladder, down
+// while the cell under the feet is one.
+static int32_t climbEnd(int32_t column, int32_t row, int32_t up) {
+    if (up) {
+        while (row - 2 >= 0 && isLadder(column, row - 2)) --row;
+    } else {
+        while (row + 1 < PLAYFIELD_ROWS - 1 && isLadder(column, row + 1)) ++row;
+    }
+    return row;
+}
+
+// The first move towards the nearest egg the runner can reach: a walk to an x or a climb to
+// a y. Returns 0 when no egg can be reached.
+static int32_t planTowardsEgg(Player& player, int32_t pass, SDL_Event& event) {
+    int32_t startColumn = (runner.x + CELL_SIZE / 2) / CELL_SIZE;
+    int32_t startRow = runner.y / CELL_SIZE;
+    if (startColumn < 0 || startColumn >= PLAYFIELD_COLUMNS || startRow < 0 || startRow >= PLAYFIELD_ROWS) return 0;
+    if (runner.x != startColumn * CELL_SIZE) return steerTo(player, pass, startColumn, NO_INPUT, event);
+
+    int32_t previous[CELLS];
+    for (int32_t& place : previous) place = -1;
+    int32_t queue[CELLS];
+    int32_t head = 0;
+    int32_t tail = 0;
+    int32_t start = placeOf(startColumn, startRow);
+    previous[start] = start;
+    queue[tail++] = start;
+    int32_t found = -1;
+    while (head < tail && found < 0) {
+        int32_t place = queue[head++];
+        int32_t column = place / PLAYFIELD_ROWS;
+        int32_t row = place % PLAYFIELD_ROWS;
+        int32_t next[4] = {-1, -1, -1, -1};
+        if (canWalkFrom(column, row)) {
+            next[0] = walkEnd(column - 1, row);
+            next[1] = walkEnd(column + 1, row);
+        }
+        int32_t up = climbEnd(column, row, 1);
+        int32_t down = climbEnd(column, row, 0);
+        if (up != row && !nearSwan(column * CELL_SIZE, up * CELL_SIZE, SWAN_BERTH)) next[2] = placeOf(column, up);
+        if (down != row && !nearSwan(column * CELL_SIZE, down * CELL_SIZE, SWAN_BERTH)) next[3] = placeOf(column, down);
+        for (int32_t to : next) {
+            if (to < 0 || previous[to] >= 0) continue;
+            previous[to] = place;
+            queue[tail++] = to;
+            if (tileAt(to / PLAYFIELD_ROWS, to % PLAYFIELD_ROWS) == TILE_EGG) found = to;
+        }
+    }
+    if (found < 0) return 0;
+    // The path from the start; its first move, with a run of walks one way along the row taken
+    // as one walk.
+    int32_t path[CELLS];
+    int32_t length = 0;
+    for (int32_t place = found; place != start; place = previous[place]) path[length++] = place;
+    int32_t first = path[length - 1];
+    if (first / PLAYFIELD_ROWS == startColumn) return climbTo(player, pass, first % PLAYFIELD_ROWS, event);
+    int32_t step = first / PLAYFIELD_ROWS - startColumn;
+    int32_t last = length - 1;
+    while (last > 0 && path[last - 1] % PLAYFIELD_ROWS == startRow &&
+           path[last - 1] / PLAYFIELD_ROWS - path[last] / PLAYFIELD_ROWS == step) {
+        --last;
+    }
+    return steerTo(player, pass, path[last] / PLAYFIELD_ROWS, NO_INPUT, event);
+}
+
+// A swan coming along the runner's row: walk away from it.
+static const int32_t SWAN_ALARM = 30;
+static const int32_t FLIGHT_COLUMNS = 3;
+
+static int32_t fleeSwans(Player& player, int32_t pass, SDL_Event& event) {
+    for (const Swan& swan : swans) {
+        if (swan.x == -1 || std::abs(swan.y - runner.y) > SWAN_BERTH || std::abs(swan.x - runner.x) > SWAN_ALARM) continue;
+        int32_t away = swan.x > runner.x ? -1 : 1;
+        int32_t column = runner.x / CELL_SIZE + away * FLIGHT_COLUMNS;
+        if (column < 0) column = 0;
+        if (column >= PLAYFIELD_COLUMNS) column = PLAYFIELD_COLUMNS - 1;
+        return steerTo(player, pass, column, NO_INPUT, event);
+    }
+    return 0;
+}
+
+// Walking or climbing to a target: lets go on arrival, or when the way is lost.
 static int32_t steer(Player& player, int32_t pass, SDL_Event& event) {
     int32_t slot = heldIndex(player, player.steerInput);
-    int32_t arrived = runner.x == player.steerTargetX;
-    int32_t goingRight = INPUTS[player.steerInput].kind == KIND_RIGHT;
-    int32_t overshot = goingRight ? runner.x > player.steerTargetX : runner.x < player.steerTargetX;
+    int32_t at = player.steerAlongY ? runner.y : runner.x;
+    int32_t arrived = at == player.steerTarget;
+    int32_t kind = INPUTS[player.steerInput].kind;
+    int32_t growing = kind == KIND_RIGHT || kind == KIND_DOWN;
+    int32_t overshot = growing ? at > player.steerTarget : at < player.steerTarget;
     if (!arrived && !overshot && pass <= player.steerDeadline && gameState == STATE_PLAYING) return 0;
     player.steerInput = NO_INPUT;
     if (!arrived) player.steerThenClimb = NO_INPUT;
@@ -256,9 +385,9 @@ static int32_t playChoice(Player& player, int32_t pass, SDL_Event& event) {
         }
         pick -= PLAY_CHOICES[i].weight;
     }
-    if (chosen->kind == KIND_LADDER || chosen->kind == KIND_EGG) {
+    if (chosen->kind == KIND_LADDER) {
         if (!standing() || player.steerInput != NO_INPUT) return 0;
-        return chosen->kind == KIND_LADDER ? aimForLadder(player, pass, event) : aimForEgg(player, pass, event);
+        return aimForLadder(player, pass, event);
     }
     int32_t input = inputOfKind(player, chosen->kind);
     return press(player, input, pass + between(player, chosen->shortest, chosen->longest), event);
@@ -317,6 +446,10 @@ int32_t playerEvent(Player& player, int32_t pass, SDL_Event& event) {
             return press(player, inputOfKind(player, KIND_QUIT), pass + between(player, 1, LONGEST_QUIT), event);
         }
         if (!oneIn(player, PLAY_PRESS_ONE_IN)) return 0;
+        if (between(player, 1, 100) <= player.skill && standing() && player.steerInput == NO_INPUT &&
+            (fleeSwans(player, pass, event) || planTowardsEgg(player, pass, event))) {
+            return 1;
+        }
         return playChoice(player, pass, event);
     }
     // Over the captions, the tally and the lost-life tune: now and then something is pressed,

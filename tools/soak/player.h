@@ -21,15 +21,18 @@ struct Player {
     HeldControl held[PLAYER_MAX_HELD];
     int32_t heldCount;
     int32_t leaving;      // 1: quit to the title and leave the program
-    // Walking to a column: the direction input held for it, its x, and what follows there.
+    int32_t skill;        // out of 100: how often a new move is the planned way to an egg
+    // Walking to an x or climbing to a y: the input held for it, the target, and what follows.
     int32_t steerInput;   // -1 when not steering
-    int32_t steerTargetX;
+    int32_t steerAlongY;  // 1: the target is a y (climbing), 0: an x (walking)
+    int32_t steerTarget;
     int32_t steerThenClimb;  // an up or down input to hold on arrival, or -1
     int32_t steerDeadline;
 };
 
-// A player whose choices follow from the seed.
-void startPlayer(Player& player, uint64_t seed);
+// A player whose choices follow from the seed; skill (0 to 100) is how often it makes for the
+// nearest egg it can reach by walking and climbing instead of doing something at random.
+void startPlayer(Player& player, uint64_t seed, int32_t skill);
 
 // The player's next random number, for choices around the game (start levels, lengths).
 uint64_t playerRandom(Player& player);
