@@ -53,6 +53,30 @@ static std::string assetPath(const char* root, const char* path) {
     return full + path;
 }
 
+static const int SHEET_BITS = 8;
+
+// Loads one sheet, refusing two kinds of file that SDL reads without complaint. A sheet must
+// have 8 bits per pixel (SDL widens 1- and 4-bit pictures to 8): colour keys and blits from
+// deeper pictures differ between SDL builds (classic SDL 1.2 paints each row of a 32-bit
+// sheet in its first pixel's colour; sdl12-compat leaves a keyed 24-bit sheet out whole). And
+// a top-down picture 2^31 rows high comes back with a negative height that every blit would
+// read past.
+static SDL_Surface* loadSheet(const std::string& path) {
+    SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+    if (sheet == nullptr) return nullptr;
+    if (sheet->w <= 0 || sheet->h <= 0) {
+        SDL_SetError("the picture's size %dx%d is unusable", sheet->w, sheet->h);
+        SDL_FreeSurface(sheet);
+        return nullptr;
+    }
+    if (sheet->format->BitsPerPixel != SHEET_BITS) {
+        SDL_SetError("it has %d bits per pixel; save it as an 8-bit BMP", sheet->format->BitsPerPixel);
+        SDL_FreeSurface(sheet);
+        return nullptr;
+    }
+    return sheet;
+}
+
 int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
@@ -72,7 +96,7 @@ int startUp(const StartupOptions& options) {
 
     for (const SheetFile& file : SHEET_FILES) {
         std::string path = assetPath(options.assetRoot, file.path);
-        *file.sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        *file.sheet = loadSheet(path);
         // A colour key on a sheet that failed to load would crash: stop first.
         if (*file.sheet == nullptr) {
             std::fprintf(stderr, "eggrun: cannot load picture %s: %s\n", path.c_str(), SDL_GetError());

@@ -1,0 +1,147 @@
+// Fuzzes the frame loop: the input's bytes become a short game of key and button events,
+// played from program start through the game's own passes with the rules checked after each.
+//
+// Byte 0 is the level a new game starts at. Then every pair of bytes (a, b) is one event:
+// a / 8 passes after the one before, of the kind a % 8 says, with b as its code:
+//   0, 1  key down, up: key code b          2, 3  button down, up: button b (0 to 255)
+//   4, 5  key down, up: one of the game's keys, b % 7
+//   6     button b % 19, down when b < 128, else up
+//   7     an event of type b that the game has no use for, or does
+// A game is started by a start press at pass 0 so that every input plays.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "actors/flyer.h"
+#include "actors/lift.h"
+#include "actors/runner.h"
+#include "actors/swans.h"
+#include "shell/controls.h"
+#include "shell/game.h"
+#include "shell/loop.h"
+#include "shell/platform.h"
+#include "shell/states.h"
+#include "tools/sim/headless.h"
+#include "tools/soak/invariants.h"
+#include "tools/soak/plain_pictures.h"
+#include "world/playfield.h"
+
+static const int32_t MOST_PASSES = 3000;
+static const int32_t PASSES_AFTER_LAST_EVENT = 60;
+static const int32_t KINDS = 8;
+
+static const SDLKey GAME_KEYS[] = {SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_SPACE, SDLK_TAB, SDLK_ESCAPE};
+static const int32_t GAME_KEY_COUNT = sizeof GAME_KEYS / sizeof GAME_KEYS[0];
+
+static SDL_Event keyEvent(int32_t down, int32_t sym) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = static_cast<SDLKey>(sym);
+    return event;
+}
+
+static SDL_Event buttonEvent(int32_t down, int32_t button) {
+    SDL_Event event = {};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.jbutton.button = static_cast<Uint8>(button);
+    return event;
+}
+
+static SDL_Event eventFor(uint8_t kind, uint8_t code) {
+    switch (kind) {
+    case 0: return keyEvent(1, code);
+    case 1: return keyEvent(0, code);
+    case 2: return buttonEvent(1, code);
+    case 3: return buttonEvent(0, code);
+    case 4: return keyEvent(1, GAME_KEYS[code % GAME_KEY_COUNT]);
+    case 5: return keyEvent(0, GAME_KEYS[code % GAME_KEY_COUNT]);
+    case 6: return buttonEvent(code < 128, code % BUTTON_COUNT);
+    default: {
+        SDL_Event event = {};
+        event.type = code;
+        return event;
+    }
+    }
+}
+
+// Every game global back at its value at program start, as a fresh process would have it.
+static void resetToProgramStart() {
+    gameState = STATE_TITLE;
+    level = 0;
+    lives = 0;
+    score = 0;
+    bonus = 0;
+    timeLeft = 0;
+    runner = Runner{};
+    runnerFrame = RunnerFrame{};
+    flyer = Flyer{};
+    flyerFrameCounter = 0;
+    for (Swan& swan : swans) swan = Swan{};
+    swanFrameCounter = 0;
+    lift = Lift{};
+    playfield = Playfield{};
+    masterVolume = MAX_VOLUME;
+    std::srand(1);
+    useVirtualClock();
+    useScriptedEvents();
+    resetFrameLoop();
+}
+
+// The game starts up once, from the repository's pictures when it has them, else from plain
+// stand-ins that are deleted again once loaded.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string root = EGGRUN_SOURCE_DIR;
+    std::string plain;
+    if (access((root + "/graphics/start.bmp").c_str(), R_OK) != 0) {
+        char pattern[] = "/tmp/eggrun-fuzz-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (made == nullptr || writePlainPictures(made) != 0) std::abort();
+        plain = made;
+        root = plain;
+    }
+    if (startHeadless(root.c_str(), 0) != 0) std::abort();
+    if (!plain.empty()) removePlainPictures(plain);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    resetToProgramStart();
+    newGameLevel = data[0];
+
+    HeadlessRun run = {{}, 0, 0};
+    run.events.push_back(MovieEvent{0, keyEvent(1, SDLK_TAB)});
+    run.events.push_back(MovieEvent{1, keyEvent(0, SDLK_TAB)});
+    int32_t pass = 1;
+    for (size_t i = 1; i + 1 < size && pass < MOST_PASSES; i += 2) {
+        pass += data[i] / KINDS;
+        run.events.push_back(MovieEvent{pass, eventFor(data[i] % KINDS, data[i + 1])});
+    }
+    int32_t last = pass + PASSES_AFTER_LAST_EVENT;
+    if (last > MOST_PASSES) last = MOST_PASSES;
+
+    GameSnapshot before = takeSnapshot();
+    while (run.pass < last && !loopDone) {
+        int32_t thisPass = run.pass;
+        runHeadlessPass(run);
+        GameSnapshot after = takeSnapshot();
+        std::string fault = checkPass(before, after, newGameLevel);
+        if (!fault.empty()) {
+            std::fprintf(stderr, "eggrun-fuzz-frames: pass %d: %s\n  before: %s\n  after:  %s\n", thisPass,
+                         fault.c_str(), snapshotSummary(before).c_str(), snapshotSummary(after).c_str());
+            std::abort();
+        }
+        before = after;
+    }
+    return 0;
+}
