@@ -958,7 +958,6 @@ static int32_t isHovering(const ReachGraph& graph, uint32_t node) {
 enum HomewardEnds {
     END_AT_START = 0,
     END_LOSING_A_LIFE = 1,  // the runner is put back at its start
-    END_HOVERING = 2,       // the movement's own dead end, which no layout can do without
 };
 
 // For every node, the phases from which the runner can stand at its start again, or reach one
@@ -978,7 +977,7 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse, i
         Runner state;
         unpackRunner(graph.states[node], state);
         int32_t atStart = state.x == start.x && state.y == start.y && state.airborne == 0;
-        if (atStart || ((ends & END_HOVERING) && isHovering(graph, node))) {
+        if (atStart) {
             home[node] = ALL_PHASES;
             full[node] = 1;
             queued[node] = 1;
@@ -1092,7 +1091,7 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     }
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
-    markHomeward(graph, reverse, END_LOSING_A_LIFE | END_HOVERING, graph.homeward);
+    markHomeward(graph, reverse, END_LOSING_A_LIFE, graph.homeward);
     if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
 
     runner = savedRunner;
@@ -1101,6 +1100,13 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     controls = savedControls;
     gameState = savedState;
     playfield = savedPlayfield;
+}
+
+// Whether the runner stands: on a cell top, on a ladder or on the lift, not in the air and not
+// hovering between rows.
+static int32_t stands(const Runner& state) {
+    return state.airborne == 0 &&
+           (state.y % CELL_SIZE == 0 || state.onLadder == 1 || state.onLift == 1);
 }
 
 // How many of a layout's stranded states to show.
@@ -1149,16 +1155,25 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
         }
         PhaseSet lost = without(phases, graph.homeward[node]);
         if (isEmpty(lost)) continue;
-        stranded += phaseCount(lost);
-        if (stranded - phaseCount(lost) < STRANDED_SHOWN) {
-            int32_t phase = 0;
-            while (!hasPhase(lost, phase)) ++phase;
+        // In the air or hovering the runner can be beyond help whatever the layout: the
+        // movement lets a hop that starts between rows end above a floor, where nothing moves
+        // the runner again. Standing somewhere without a way back is the layout's fault.
+        if (!stands(state)) {
+            proof.strandedInAir += phaseCount(lost);
+            continue;
+        }
+        stranded += 1;
+        if (stranded > STRANDED_SHOWN) continue;
+        if (tables.liftColumn == 0) {
+            fail(failures, layout, "no way back to the start for the %s",
+                 describeRunner(state).c_str());
+        } else {
             fail(failures, layout, "no way back to the start for the %s, lift at y %d",
-                 describeRunner(state).c_str(), phase);
+                 describeRunner(state).c_str(), nextPhase(lost, 0));
         }
     }
     if (stranded > STRANDED_SHOWN) {
-        fail(failures, layout, "%lld states in all have no way back to the start",
+        fail(failures, layout, "%lld places to stand in all have no way back to the start",
              static_cast<long long>(stranded));
     }
     for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {

@@ -104,8 +104,8 @@ struct ReachGraph {
     std::vector<uint32_t> edgeEnd;
     std::vector<uint32_t> edgeTarget;  // a node, or DEATH_NODE
     std::vector<PhasedEdge> phasedEdges;
-    std::vector<PhaseSet> homeward;  // per node, the phases that reach the start again, lose a
-                                     // life (which puts the runner back there) or hover
+    std::vector<PhaseSet> homeward;  // per node, the phases that reach the start again, or lose
+                                     // a life (which puts the runner back there)
     std::vector<PhaseSet> safe;      // per node, the phases that reach the start again alive
     int64_t steps;                   // frames stepped through the game's movement
     int32_t outOfRange;              // a runner outside what a key holds turned up
@@ -135,6 +135,7 @@ struct PlayProof {
     int64_t edges;              // phase-free and phased edges
     int64_t steps;              // frames stepped through the game's movement
     int64_t hovering;           // records left hovering above a floor, unable to move
+    int64_t strandedInAir;      // runner and phase in the air or hovering with no way back
     int64_t notBackAlive;       // records with phases that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;

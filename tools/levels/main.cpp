@@ -59,11 +59,13 @@ int main(int argc, char** argv) {
             total += proof.seconds;
             std::fprintf(report,
                          "layout %d: %lld runner states (%lld with the lift's phase), %lld edges, "
-                         "%lld frames stepped, %lld hovering, %lld not back alive, %.2f s\n",
+                         "%lld frames stepped, %lld hovering, %lld stranded in the air, %lld not back "
+                         "alive, %.2f s\n",
                          static_cast<int>(layout), static_cast<long long>(proof.states),
                          static_cast<long long>(proof.statePhases),
                          static_cast<long long>(proof.edges), static_cast<long long>(proof.steps),
                          static_cast<long long>(proof.hovering),
+                         static_cast<long long>(proof.strandedInAir),
                          static_cast<long long>(proof.notBackAlive), proof.seconds);
         }
         if (depth == CHECK_PLAY) std::fprintf(report, "proof of all layouts: %.2f s\n", total);
