@@ -31,9 +31,37 @@ LayoutCopy copyLayout(int32_t layout) {
     return copy;
 }
 
+LayoutTables tablesOf(const LayoutCopy& copy) {
+    return LayoutTables{copy.tiles, copy.runnerStart, copy.swanStart, copy.liftColumn};
+}
+
 std::vector<std::string> checkCopy(int32_t layout, const LayoutCopy& copy) {
-    LayoutTables tables = {copy.tiles, copy.runnerStart, copy.swanStart, copy.liftColumn};
-    return checkLayout(layout, tables);
+    return checkLayout(layout, tablesOf(copy), CHECK_TABLES);
+}
+
+// A small layout drawn as 27 strings of 20 characters, row 0 first: '.' empty, '#' floor,
+// 'H' ladder, 'o' egg, ':' grain; the runner starts at (x, y), no swans.
+LayoutCopy drawnLayout(const char* const rows[PLAYFIELD_ROWS], int32_t x, int32_t y,
+                       int32_t liftColumn) {
+    LayoutCopy copy = {};
+    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
+        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
+            const char* codes = ".#Ho:";
+            copy.tiles[row][column] = int32_t(std::strchr(codes, rows[row][column]) - codes);
+        }
+    }
+    copy.runnerStart[0] = x;
+    copy.runnerStart[1] = y;
+    copy.liftColumn = liftColumn;
+    return copy;
+}
+
+// Whether some failure line contains the text.
+bool mentions(const std::vector<std::string>& failures, const std::string& text) {
+    for (const std::string& failure : failures) {
+        if (failure.find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -57,8 +85,82 @@ int runTool(const char* options, std::string& output) {
 }  // namespace
 
 TEST(LevelCheck, EveryBuiltInLayoutHolds) {
-    std::vector<std::string> failures = checkAllLayouts();
+    std::vector<std::string> failures = checkAllLayouts(CHECK_TABLES);
     EXPECT_TRUE(failures.empty()) << joined(failures);
+}
+
+// The proof of each built-in layout, by the runner's own movement: every egg and grain cell is
+// reached, and from every place the runner can stand it can get back to its start (or lose a
+// life, which puts it there). Prints what it searched and its time; the time is measured here,
+// never asserted.
+class PlayableLayout : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(PlayableLayout, EveryPickupReachedAndNoWayLost) {
+    int32_t layout = GetParam();
+    PlayProof proof;
+    provePlayable(layout, builtInLayout(layout), 0, proof);
+    std::printf("layout %d: %lld runner states, %lld with the lift's phase, %lld frames stepped, "
+                "%.2f s\n",
+                static_cast<int>(layout), static_cast<long long>(proof.states),
+                static_cast<long long>(proof.statePhases), static_cast<long long>(proof.steps),
+                proof.seconds);
+    EXPECT_TRUE(proof.failures.empty()) << joined(proof.failures);
+    EXPECT_GT(proof.states, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PlayableLayout, ::testing::Range(0, int32_t(LAYOUT_COUNT)));
+
+// A ledge high over the floor: the runner drops off it and can never climb back (a wall would
+// not do: hops climb a wall like a stair), and the egg in the air stays out of reach.
+static const char* const PIT_ROWS[PLAYFIELD_ROWS] = {
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "...............o....",
+    "######..............", "....................", "....................",
+    "....................", "....................", "####################",
+};
+
+TEST(PlayProof, FindsAWayLostAndAnEggOutOfReach) {
+    LayoutCopy copy = drawnLayout(PIT_ROWS, 16, 160, 0);
+    PlayProof proof;
+    provePlayable(0, tablesOf(copy), 0, proof);
+    EXPECT_TRUE(mentions(proof.failures, "layout 0: cell (15, 20): the runner never reaches an egg"))
+        << joined(proof.failures);
+    EXPECT_TRUE(mentions(proof.failures, "layout 0: no way back to the start for the runner at"))
+        << joined(proof.failures);
+    EXPECT_TRUE(mentions(proof.failures, "places to stand in all have no way back to the start"))
+        << joined(proof.failures);
+}
+
+// A high ledge that only the lift reaches; its egg counts only while the lift runs. Falling
+// down the open shaft costs a life and is no trap.
+static const char* const LIFT_ROWS[PLAYFIELD_ROWS] = {
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "............o.......",
+    "..........######....", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "....................",
+    "....................", "....................", "########..##########",
+};
+
+TEST(PlayProof, FollowsTheLiftPhaseByPhase) {
+    LayoutCopy copy = drawnLayout(LIFT_ROWS, 40, 200, 9);
+    PlayProof proof;
+    provePlayable(0, tablesOf(copy), 1, proof);
+    EXPECT_TRUE(proof.failures.empty()) << joined(proof.failures);
+    EXPECT_LT(proof.statePhases, proof.states * 226);
+
+    copy.liftColumn = 0;
+    provePlayable(0, tablesOf(copy), 0, proof);
+    EXPECT_TRUE(mentions(proof.failures, "cell (12, 11): the runner never reaches an egg here"))
+        << joined(proof.failures);
 }
 
 TEST(LevelCheck, CatchesBrokenCopies) {
@@ -115,7 +217,7 @@ TEST(LevelCheck, CatchesBrokenCopies) {
 
 TEST(LevelCheck, ToolPrintsTheLayoutsForOtherTools) {
     std::string output;
-    ASSERT_EQ(runTool("--print", output), 0);
+    ASSERT_EQ(runTool("--print --tables-only", output), 0);
 
     std::string expected;
     for (int32_t layout = 0; layout < LAYOUT_COUNT; ++layout) {
@@ -132,7 +234,7 @@ TEST(LevelCheck, ToolPrintsTheLayoutsForOtherTools) {
 
 TEST(LevelCheck, ToolReportsAndExitStatus) {
     std::string output;
-    EXPECT_EQ(runTool("", output), 0);
+    EXPECT_EQ(runTool("--tables-only", output), 0);
     EXPECT_EQ(output, "all 8 layouts hold\n");
     EXPECT_EQ(runTool("--frobnicate 2>/dev/null", output), 2);
     EXPECT_EQ(output, "");

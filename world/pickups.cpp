@@ -50,19 +50,34 @@ void collectAt(int32_t column, int32_t row) {
     }
 }
 
+static void listCell(int32_t cells[PICKUP_CELLS_MAX][2], int32_t& count, int32_t column,
+                     int32_t row) {
+    cells[count][0] = column;
+    cells[count][1] = row;
+    count += 1;
+}
+
 // The lower body row, and between rows also the row above it. The remainders keep the sign of
 // the position, so a runner just left of column 0 or above row 0 still takes from that cell.
-void collectPickups() {
-    int32_t column = runner.x / CELL_SIZE;
-    int32_t row = runner.y / CELL_SIZE;
-    int32_t rx = runner.x % CELL_SIZE;
-    int32_t ry = runner.y % CELL_SIZE;
+int32_t pickupCells(int32_t x, int32_t y, int32_t cells[PICKUP_CELLS_MAX][2]) {
+    int32_t column = x / CELL_SIZE;
+    int32_t row = y / CELL_SIZE;
+    int32_t rx = x % CELL_SIZE;
+    int32_t ry = y % CELL_SIZE;
+    int32_t count = 0;
     if (rx > BODY_OVER_NEXT_ABOVE) {
-        collectAt(column + 1, row);
-        if (ry > 0) collectAt(column + 1, row - 1);
+        listCell(cells, count, column + 1, row);
+        if (ry > 0) listCell(cells, count, column + 1, row - 1);
     }
     if (rx <= BODY_OVER_OWN_UP_TO) {
-        collectAt(column, row);
-        if (ry > 0) collectAt(column, row - 1);
+        listCell(cells, count, column, row);
+        if (ry > 0) listCell(cells, count, column, row - 1);
     }
+    return count;
+}
+
+void collectPickups() {
+    int32_t cells[PICKUP_CELLS_MAX][2];
+    int32_t count = pickupCells(runner.x, runner.y, cells);
+    for (int32_t i = 0; i < count; ++i) collectAt(cells[i][0], cells[i][1]);
 }
