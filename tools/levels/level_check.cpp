@@ -410,7 +410,7 @@ static const int32_t WIDE_CATCH_COUNTER = 18;
 // them; the bounce timer only negates vx, and a catch by the lift only keeps them. Until then
 // only rideLift reads arcCounter, for its catch tolerance: 4 below counter 18, 5 from there on.
 // ladderJump only resets the climbing picture.
-static void settleRunner(Runner& state) {
+void settleRunner(Runner& state) {
     state.animFrame = 0;
     state.ladderJump = 0;
     if (state.airborne == 0) {
@@ -547,8 +547,7 @@ static void growIndex(StateIndex& index) {
     }
 }
 
-// The node of a key, given the number `next` when new; added tells which.
-static uint32_t addKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added) {
+uint32_t addIndexKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added) {
     if (2 * (index.used + 1) > index.keys.size()) growIndex(index);
     uint64_t mask = index.keys.size() - 1;
     uint64_t slot = slotOf(index, key);
@@ -687,7 +686,7 @@ static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
         return NO_NODE;
     }
     int32_t added = 0;
-    uint32_t node = addKey(graph.index, key, uint32_t(graph.states.size()), added);
+    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
     if (!added) return node;
     graph.states.push_back(key);
     graph.phases.push_back(noPhases());
