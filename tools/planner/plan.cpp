@@ -4,7 +4,9 @@
 #include "tools/planner/plan.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <queue>
 
 #include "shell/game.h"
 #include "shell/loop.h"
@@ -156,10 +158,89 @@ static int32_t takesAnEgg(const Runner& state) {
     return 0;
 }
 
-// The shortest run of held controls, one key changed a frame at most, that takes an egg and
-// leaves the runner able to get back to its start alive, keeping `room` from the swans all the
-// way. Empty when none is found. Leaves the game as it was.
-static std::vector<int32_t> findRoute(const ReachGraph& graph, int32_t held, int32_t room) {
+// The proof's edges turned round: for each node, the nodes one frame before it.
+struct Predecessors {
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> source;
+};
+
+static void findPredecessors(const ReachGraph& graph, Predecessors& before) {
+    size_t nodes = graph.states.size();
+    before.first.assign(nodes + 1, 0);
+    auto count = [&](uint32_t target) {
+        if (target != DEATH_NODE) before.first[target + 1] += 1;
+    };
+    for (uint32_t target : graph.edgeTarget) count(target);
+    for (const PhasedEdge& edge : graph.phasedEdges) count(edge.target);
+    for (size_t node = 0; node < nodes; ++node) before.first[node + 1] += before.first[node];
+    before.source.resize(before.first[nodes]);
+    std::vector<uint32_t> fill(before.first.begin(), before.first.end() - 1);
+    for (uint32_t node = 0; node < nodes; ++node) {
+        for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
+            uint32_t target = graph.edgeTarget[edge];
+            if (target != DEATH_NODE) before.source[fill[target]++] = node;
+        }
+    }
+    for (const PhasedEdge& edge : graph.phasedEdges) {
+        if (edge.target != DEATH_NODE) before.source[fill[edge.target]++] = edge.source;
+    }
+}
+
+static const int32_t FAR = 0x3fffffff;
+
+// Frames from every proof node to the nearest state that takes an egg still in the grid and
+// can get back to its start alive (any state that takes the last egg), whatever the lift and
+// the swans do: the search's guide.
+static void framesToAnEgg(const ReachGraph& graph, const Predecessors& before, int32_t lastEgg,
+                          std::vector<int32_t>& frames) {
+    size_t nodes = graph.states.size();
+    frames.assign(nodes, FAR);
+    std::vector<uint32_t> queue;
+    for (uint32_t node = 0; node < nodes; ++node) {
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        int32_t safe = 0;
+        for (uint64_t word : graph.safe[node].words) safe |= word != 0;
+        if ((safe || lastEgg) && takesAnEgg(state)) {
+            frames[node] = 0;
+            queue.push_back(node);
+        }
+    }
+    for (size_t at = 0; at < queue.size(); ++at) {
+        uint32_t node = queue[at];
+        for (uint32_t i = before.first[node]; i < before.first[node + 1]; ++i) {
+            uint32_t source = before.source[i];
+            if (frames[source] != FAR) continue;
+            frames[source] = frames[node] + 1;
+            queue.push_back(source);
+        }
+    }
+}
+
+static int32_t guideFrames(const ReachGraph& graph, const std::vector<int32_t>& frames,
+                           const Runner& state) {
+    Runner settled = state;
+    settleRunner(settled);
+    uint32_t node = findRunnerNode(graph.index, packRunner(settled));
+    return node == NO_NODE ? FAR : frames[node];
+}
+
+struct OpenStep {
+    int32_t estimate;  // frames so far and frames still to go by the guide
+    int32_t frame;
+    uint32_t step;
+    bool operator<(const OpenStep& other) const {
+        // The priority queue serves the largest first: the smallest estimate, then the deepest.
+        return estimate != other.estimate ? estimate > other.estimate : frame < other.frame;
+    }
+};
+
+// A short run of held controls, one key changed a frame at most, that takes an egg and leaves
+// the runner where it can get back to its start alive (or takes the last egg), keeping `room`
+// from where the swans will be all the way. A best-first search over the runner's own frames, guided by the
+// proof's frames to an egg. Empty when none is found. Leaves the game as it was.
+static std::vector<int32_t> findRoute(const ReachGraph& graph, const std::vector<int32_t>& guide,
+                                      int32_t held, int32_t room, int32_t lastEgg) {
     GameSnapshot saved;
     saveGame(saved);
     std::vector<SwanPlace> swanPlaces;
@@ -169,26 +250,33 @@ static std::vector<int32_t> findRoute(const ReachGraph& graph, int32_t held, int
     std::vector<int32_t> lifts;
     std::vector<int32_t> helds;
     StateIndex seen = StateIndex{};
+    std::priority_queue<OpenStep> open;
     std::vector<int32_t> route;
+    // Without a lift the phase changes nothing, and is left out of what counts as seen.
+    int32_t phaseMatters = graph.liftColumn != 0;
 
     Runner start = runner;
-    int32_t startLift = lift.y;
-    steps.push_back({routeKey(start, startLift, held), NO_NODE, 0});
+    steps.push_back({0, NO_NODE, 0});
     runners.push_back(start);
-    lifts.push_back(startLift);
+    lifts.push_back(lift.y);
     helds.push_back(held);
+    open.push({guideFrames(graph, guide, start), 0, 0});
     uint32_t found = NO_NODE;
-    for (uint32_t at = 0; at < steps.size() && found == NO_NODE; ++at) {
-        if (steps[at].frame >= ROUTE_FRAMES_MAX || steps.size() >= ROUTE_STATES_MAX) break;
+    while (!open.empty() && found == NO_NODE && steps.size() < ROUTE_STATES_MAX) {
+        uint32_t at = open.top().step;
+        open.pop();
+        int32_t frame = steps[at].frame + 1;
+        if (frame > ROUTE_FRAMES_MAX) continue;
         for (int32_t change = -1; change < CONTROL_KEY_COUNT && found == NO_NODE; ++change) {
             int32_t next = change < 0 ? helds[at] : helds[at] ^ CONTROL_KEYS[change].held;
             Runner after;
             int32_t liftAfter = 0;
             if (!stepRunnerFrame(runners[at], lifts[at], next, after, liftAfter)) continue;
-            int32_t frame = steps[at].frame + 1;
             if (nearSwan(swanPlaces[frame], after.x, after.y, room)) continue;
             if (packRunner(after) == 0) continue;
-            uint64_t key = routeKey(after, liftAfter, next);
+            int32_t toGo = guideFrames(graph, guide, after);
+            if (toGo == FAR) continue;
+            uint64_t key = routeKey(after, phaseMatters ? liftAfter : 0, next);
             int32_t added = 0;
             addIndexKey(seen, key, uint32_t(steps.size()), added);
             if (!added) continue;
@@ -196,12 +284,16 @@ static std::vector<int32_t> findRoute(const ReachGraph& graph, int32_t held, int
             runners.push_back(after);
             lifts.push_back(liftAfter);
             helds.push_back(next);
-            if (takesAnEgg(after) && after.airborne == 0 && canGetBack(graph, after, liftAfter)) {
+            if (toGo == 0 && (lastEgg || canGetBack(graph, after, liftAfter))) {
                 found = uint32_t(steps.size() - 1);
             }
+            open.push({frame + toGo, frame, uint32_t(steps.size() - 1)});
         }
     }
-    if (getenv("PLAN_TRACE")) fprintf(stderr, "  route search: %zu states, deepest %d, %s\n", steps.size(), steps.back().frame, found == NO_NODE ? "none" : "found");
+    if (getenv("PLAN_TRACE")) {
+        std::fprintf(stderr, "  route search: %zu states, %s\n", steps.size(),
+                     found == NO_NODE ? "none" : "found");
+    }
     for (uint32_t at = found; at != NO_NODE && steps[at].parent != NO_NODE; at = steps[at].parent) {
         route.push_back(helds[at]);
     }
@@ -255,14 +347,17 @@ struct Checkpoint {
 
 // One way on from a checkpoint: after `wait` frames of waiting, route to the nearest egg with
 // `room` kept from the swans.
-static int32_t tryWayOn(const ReachGraph& graph, const Checkpoint& from, int32_t wait,
-                        int32_t room, Checkpoint& to) {
+static int32_t tryWayOn(const ReachGraph& graph, const Predecessors& before,
+                        const Checkpoint& from, int32_t wait, int32_t room, Checkpoint& to) {
     to.position = from.position;
     to.history = from.history;
     to.tries = 0;
     restoreGame(to.position.game);
     if (wait > 0 && !waitFrames(wait, to.position, to.history)) return 0;
-    std::vector<int32_t> route = findRoute(graph, to.position.held, room);
+    std::vector<int32_t> guide;
+    int32_t lastEgg = eggsLeft() == 1;
+    framesToAnEgg(graph, before, lastEgg, guide);
+    std::vector<int32_t> route = findRoute(graph, guide, to.position.held, room, lastEgg);
     if (route.empty()) return 0;
     if (!playRoute(route, to.position, to.history)) return 0;
     saveGame(to.position.game);
@@ -274,6 +369,8 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
     buildReachGraph(builtInLayout(level % LAYOUT_COUNT), 1, graph);
     std::fprintf(log, "level %d: %zu runner states in the proof\n", static_cast<int>(level),
                  graph.states.size());
+    Predecessors before;
+    findPredecessors(graph, before);
     if (startHeadless(assetRoot, level) != 0) {
         std::fprintf(log, "the pictures did not load\n");
         return 0;
@@ -309,7 +406,7 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
         int32_t room = SWAN_ROOMS[way % rooms];
         int32_t wait = way / rooms == 0 ? 0 : WAITS[way / rooms - 1];
         Checkpoint to;
-        if (!tryWayOn(graph, from, wait, room, to)) continue;
+        if (!tryWayOn(graph, before, from, wait, room, to)) continue;
         std::fprintf(log, "frame %d: %d eggs left (room %d, waited %d)\n", to.position.frames,
                      eggsLeft(), room, wait);
         path.push_back(to);

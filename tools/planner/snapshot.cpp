@@ -8,7 +8,9 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 
-static char randomState[RANDOM_STATE_BYTES];
+// rand()'s state lives in one of these two buffers, the active one.
+static char randomStates[2][RANDOM_STATE_BYTES];
+static int32_t activeRandom = 0;
 
 // How many draws the check compares.
 static const int32_t RANDOM_CHECK_DRAWS = 64;
@@ -17,11 +19,11 @@ int takeOverRandom() {
     int fresh[RANDOM_CHECK_DRAWS];
     for (int& value : fresh) value = rand();
     // An unseeded program draws as if seeded with 1.
-    initstate(1, randomState, RANDOM_STATE_BYTES);
+    initstate(1, randomStates[activeRandom], RANDOM_STATE_BYTES);
     for (int value : fresh) {
         if (rand() != value) return 0;
     }
-    initstate(1, randomState, RANDOM_STATE_BYTES);
+    initstate(1, randomStates[activeRandom], RANDOM_STATE_BYTES);
     return 1;
 }
 
@@ -48,8 +50,8 @@ void saveGame(GameSnapshot& snapshot) {
     snapshot.lastFrameTicks = lastFrameTicks;
     snapshot.loopDone = loopDone;
     // setstate stores where the generator stands into the state it leaves, here the same one.
-    setstate(randomState);
-    std::memcpy(snapshot.random, randomState, RANDOM_STATE_BYTES);
+    setstate(randomStates[activeRandom]);
+    std::memcpy(snapshot.random, randomStates[activeRandom], RANDOM_STATE_BYTES);
 }
 
 void restoreGame(const GameSnapshot& snapshot) {
@@ -74,6 +76,9 @@ void restoreGame(const GameSnapshot& snapshot) {
     frameEvent = snapshot.frameEvent;
     lastFrameTicks = snapshot.lastFrameTicks;
     loopDone = snapshot.loopDone;
-    std::memcpy(randomState, snapshot.random, RANDOM_STATE_BYTES);
-    setstate(randomState);
+    // Into the other buffer: setstate first stores where the generator stands into the buffer
+    // it leaves, which would overwrite a snapshot copied into that same buffer.
+    activeRandom = 1 - activeRandom;
+    std::memcpy(randomStates[activeRandom], snapshot.random, RANDOM_STATE_BYTES);
+    setstate(randomStates[activeRandom]);
 }
