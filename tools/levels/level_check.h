@@ -142,7 +142,7 @@ struct PlayProof {
     int64_t steps;              // frames stepped through the game's movement
     int64_t hovering;           // records left hovering above a floor, unable to move
     int64_t strandedInAir;      // runner and phase in the air or hovering with no way back
-    int64_t notBackAlive;       // records with phases that cannot reach the start alive
+    int64_t notBackAlive;       // runner and phase that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;
 };
