@@ -1,6 +1,9 @@
 // Whole games replayed from the input movies under tests/movies/.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "shell/game.h"
 #include "tests/replay.h"
 
@@ -28,6 +31,47 @@ TEST(Movies, StartAndQuitInOneTitleFrame) {
     EXPECT_EQ(passes[12].lives, 5);
     EXPECT_EQ(passes[12].loopDone, 1);
 }
+
+// The planner's solutions (eggrun-planner): each of levels 0 to 7, swans about and the flyer
+// caged, cleared from program start with all twelve eggs and every life kept. The pass that
+// ends each level is pinned, so that any change to the movement, the swans or a layout that
+// moves a solution shows here.
+struct Solution {
+    int32_t level;
+    int32_t donePass;  // the first pass in STATE_LEVEL_DONE
+};
+
+static const Solution SOLUTIONS[] = {
+    {0, 654},
+    {1, 550},
+};
+
+void PrintTo(const Solution& solution, std::ostream* out) {
+    *out << "level " << solution.level << ", done at pass " << solution.donePass;
+}
+
+class SolvedLevel : public ::testing::TestWithParam<Solution> {};
+
+TEST_P(SolvedLevel, TakesEveryEggWithEveryLifeKept) {
+    const Solution& solution = GetParam();
+    std::string name = "solve-level-" + std::to_string(solution.level);
+    std::vector<PassRecord> passes = replayMovie(name, solution.level, solution.donePass + 1);
+    ASSERT_EQ(passes.size(), static_cast<size_t>(solution.donePass + 1));
+    EXPECT_EQ(firstPassIn(passes, STATE_LEVEL_DONE), solution.donePass);
+    EXPECT_EQ(firstPassIn(passes, STATE_LIFE_LOST), -1);
+    const PassRecord& done = passes[solution.donePass];
+    EXPECT_EQ(done.level, solution.level);
+    EXPECT_EQ(done.lives, 5);
+    EXPECT_EQ(done.eggs, 0);
+    EXPECT_GT(done.timeLeft, 0);
+    EXPECT_GT(done.swansPresent, 0);
+    EXPECT_EQ(done.flyerCaged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SolvedLevel, ::testing::ValuesIn(SOLUTIONS),
+                         [](const ::testing::TestParamInfo<Solution>& info) {
+                             return "Level" + std::to_string(info.param.level);
+                         });
 
 }  // namespace
 

@@ -353,7 +353,22 @@ static void checkSwanStarts(int32_t layout, const LayoutTables& tables, Failures
 // Playability: every state the runner can reach from its start, found by stepping the game's
 // own movement (updateRunner, the death tests of checkRunnerDeath, moveLift) under every
 // combination of held controls. The grid stays as loaded: eggs and grain neither hold the
-// runner up nor stop it, so taking them changes no way.
+// runner up nor stop it, so taking them changes no way. The swans are left out: they only end
+// lives.
+//
+// A state is the runner's record and the lift's phase. A node holds one record and the set of
+// phases it is reached with, so that the many frames that never come near the lift are
+// stepped once for all phases:
+// - Outside the shaft (x not strictly between its edges after the frame) nothing in the frame
+//   reads the lift, so one step stands for every phase, and the phases move on one unit.
+// - A frame that ends in the shaft is split at the lift check and finished at each phase the
+//   node is reached with; the phases where no platform catches the runner share one edge.
+// - A record that some held controls keep exactly as it is, clear of the shaft, is reached at
+//   every phase once it is reached at one: the runner waits there for the lift to come round.
+// - Records are settled first (settleRunner): fields that nothing reads again count as one.
+// Every step of the search is a real frame from a real record, so every node is reachable,
+// and the phases each node holds are exactly those it is reached with. The search back then
+// follows the same edges, phase by phase, from the places where the runner stands at its start.
 
 // Where each field of the runner lies in its 64-bit key: value + bias in `bits` bits.
 struct PackedField {
@@ -410,7 +425,7 @@ static const int32_t WIDE_CATCH_COUNTER = 18;
 // them; the bounce timer only negates vx, and a catch by the lift only keeps them. Until then
 // only rideLift reads arcCounter, for its catch tolerance: 4 below counter 18, 5 from there on.
 // ladderJump only resets the climbing picture.
-static void settleRunner(Runner& state) {
+void settleRunner(Runner& state) {
     state.animFrame = 0;
     state.ladderJump = 0;
     if (state.airborne == 0) {
@@ -547,8 +562,7 @@ static void growIndex(StateIndex& index) {
     }
 }
 
-// The node of a key, given the number `next` when new; added tells which.
-static uint32_t addKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added) {
+uint32_t addIndexKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added) {
     if (2 * (index.used + 1) > index.keys.size()) growIndex(index);
     uint64_t mask = index.keys.size() - 1;
     uint64_t slot = slotOf(index, key);
@@ -687,7 +701,7 @@ static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
         return NO_NODE;
     }
     int32_t added = 0;
-    uint32_t node = addKey(graph.index, key, uint32_t(graph.states.size()), added);
+    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
     if (!added) return node;
     graph.states.push_back(key);
     graph.phases.push_back(noPhases());

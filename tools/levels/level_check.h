@@ -67,6 +67,10 @@ int32_t hasPhase(const PhaseSet& set, int32_t phase);
 uint64_t packRunner(const Runner& state);
 void unpackRunner(uint64_t key, Runner& state);
 
+// Sets the fields of the record that nothing reads again (as long as the runner is out of the
+// air) to one value; the proof's states are settled records.
+void settleRunner(Runner& state);
+
 // Packed runners to node numbers: open addressing, kept at most half full.
 struct StateIndex {
     std::vector<uint64_t> keys;  // 0 marks an empty slot
@@ -77,6 +81,8 @@ struct StateIndex {
 // The node of a packed runner, or NO_NODE when the index lacks it.
 static const uint32_t NO_NODE = 0xffffffffu;
 uint32_t findRunnerNode(const StateIndex& index, uint64_t key);
+// The node of a key, given the number `next` when new; added tells which.
+uint32_t addIndexKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added);
 
 // The target of an edge whose frame costs the runner its life.
 static const uint32_t DEATH_NODE = 0xfffffffeu;
@@ -136,7 +142,7 @@ struct PlayProof {
     int64_t steps;              // frames stepped through the game's movement
     int64_t hovering;           // records left hovering above a floor, unable to move
     int64_t strandedInAir;      // runner and phase in the air or hovering with no way back
-    int64_t notBackAlive;       // records with phases that cannot reach the start alive
+    int64_t notBackAlive;       // runner and phase that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;
 };

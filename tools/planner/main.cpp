@@ -1,0 +1,98 @@
+// eggrun-planner: finds, for one level, an input movie that takes all twelve eggs without losing
+// a life, by searching the real game (swans and rand() included) headless.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "tools/planner/plan.h"
+#include "tools/planner/snapshot.h"
+#include "tools/sim/headless.h"
+
+static const int EXIT_SOLVED = 0;
+static const int EXIT_NOT_SOLVED = 1;
+static const int EXIT_BAD_OPTION = 2;
+
+// Playing frames before the time runs out: 900 time units of 10 frames.
+static const int32_t DEFAULT_MAX_FRAMES = 8900;
+
+static const char USAGE[] =
+    "usage: eggrun-planner --level N [--out FILE] [--assets DIR] [--max-frames N]\n"
+    "Searches the real game for an input movie that clears level N (0 or more) with no life\n"
+    "lost, and writes it to FILE (default: standard output) for eggrun-sim --start-level N.\n"
+    "Progress goes to standard error. Exit status: 0 solved, 1 not solved, 2 bad option.\n";
+
+// A whole non-negative decimal number below a billion.
+static int parseCount(const char* text, int32_t& value) {
+    if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return 0;
+    value = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9') return 0;
+        value = value * 10 + (*c - '0');
+    }
+    return 1;
+}
+
+static int badOption(const std::string& message) {
+    std::fprintf(stderr, "eggrun-planner: %s\n%s", message.c_str(), USAGE);
+    return EXIT_BAD_OPTION;
+}
+
+int main(int argc, char** argv) {
+    // Before anything else can draw a random number.
+    if (!takeOverRandom()) {
+        std::fprintf(stderr, "eggrun-planner: this C library's rand() cannot be followed\n");
+        return EXIT_NOT_SOLVED;
+    }
+    int32_t level = -1;
+    int32_t maxFrames = DEFAULT_MAX_FRAMES;
+    std::string outPath;
+    std::string assetRoot;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--help") {
+            std::fputs(USAGE, stdout);
+            return EXIT_SOLVED;
+        }
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (value == nullptr) return badOption(option + " needs a value");
+        ++i;
+        if (option == "--level") {
+            if (!parseCount(value, level)) return badOption("--level needs a whole number");
+        } else if (option == "--max-frames") {
+            if (!parseCount(value, maxFrames)) return badOption("--max-frames needs a whole number");
+        } else if (option == "--out") {
+            outPath = value;
+        } else if (option == "--assets") {
+            assetRoot = value;
+        } else {
+            return badOption("unknown option " + option);
+        }
+    }
+    if (level < 0) return badOption("--level is needed");
+
+    Plan plan;
+    if (!planLevel(level, assetRoot.c_str(), maxFrames, plan, stderr)) {
+        stopHeadless();
+        return EXIT_NOT_SOLVED;
+    }
+    int32_t replayed = replayPlan(plan, stderr);
+    stopHeadless();
+    if (!replayed) return EXIT_NOT_SOLVED;
+    std::fprintf(stderr, "solved level %d in %zu playing frames, %d lives, time left %d\n",
+                 static_cast<int>(level), plan.held.size(), static_cast<int>(plan.livesLeft),
+                 static_cast<int>(plan.timeLeft));
+
+    std::string text = movieText(plan);
+    FILE* out = outPath.empty() ? stdout : std::fopen(outPath.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "eggrun-planner: cannot write %s\n", outPath.c_str());
+        return EXIT_NOT_SOLVED;
+    }
+    std::fwrite(text.data(), 1, text.size(), out);
+    if (out != stdout && std::fclose(out) != 0) {
+        std::fprintf(stderr, "eggrun-planner: writing %s failed\n", outPath.c_str());
+        return EXIT_NOT_SOLVED;
+    }
+    return EXIT_SOLVED;
+}
