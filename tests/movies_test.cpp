@@ -44,6 +44,10 @@ struct Solution {
 static const Solution SOLUTIONS[] = {
     {0, 654},
     {1, 550},
+    {3, 802},
+    {4, 775},
+    {5, 1155},
+    {6, 1039},
 };
 
 void PrintTo(const Solution& solution, std::ostream* out) {
