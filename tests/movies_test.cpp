@@ -48,6 +48,7 @@ static const Solution SOLUTIONS[] = {
     {4, 775},
     {5, 1155},
     {6, 1039},
+    {7, 836},
 };
 
 void PrintTo(const Solution& solution, std::ostream* out) {
