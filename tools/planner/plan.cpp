@@ -282,8 +282,10 @@ static std::vector<int32_t> findRoute(const ReachGraph& graph, const std::vector
             if (packRunner(after) == 0) continue;
             int32_t toGo = guideFrames(graph, guide, after);
             if (toGo == FAR) continue;
-            uint64_t key = routeKey(after, phaseMatters ? liftAfter : 0, next,
-                                    (frame + swanFrameCounter % SWAN_STEP_FRAMES) / SWAN_STEP_FRAMES);
+            // With a lift its phase tells waiting from standing still; without, the swans' step.
+            int32_t swanStep = (frame + swanFrameCounter % SWAN_STEP_FRAMES) / SWAN_STEP_FRAMES;
+            uint64_t key = phaseMatters ? routeKey(after, liftAfter, next, 0)
+                                        : routeKey(after, 0, next, swanStep);
             int32_t added = 0;
             addIndexKey(seen, key, uint32_t(steps.size()), added);
             if (!added) continue;
