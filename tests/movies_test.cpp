@@ -44,6 +44,12 @@ struct Solution {
 static const Solution SOLUTIONS[] = {
     {0, 654},
     {1, 550},
+    {2, 1178},
+    {3, 802},
+    {4, 775},
+    {5, 1155},
+    {6, 1039},
+    {7, 836},
 };
 
 void PrintTo(const Solution& solution, std::ostream* out) {

@@ -35,7 +35,10 @@ static const int32_t CONTROL_KEY_COUNT = sizeof CONTROL_KEYS / sizeof CONTROL_KE
 
 // How far ahead a route may reach, and how much of the runner's frames one search may visit.
 static const int32_t ROUTE_FRAMES_MAX = 1200;
-static const size_t ROUTE_STATES_MAX = 3000000;
+static const size_t ROUTE_STATES_MAX = 6000000;
+// How much more the guide's frames to go count than the frames already spent: the search
+// dives towards the egg and settles for a route a little longer than the shortest.
+static const int32_t GUIDE_WEIGHT = 2;
 // Room kept from the swans' touch, in units, from the first try on.
 static const int32_t SWAN_ROOMS[] = {0, 4, 10, 18};
 // Frames waited at a place before routing again when no route works from there.
@@ -137,8 +140,11 @@ struct RouteStep {
     int32_t frame;
 };
 
-static uint64_t routeKey(const Runner& state, int32_t liftY, int32_t held) {
-    return packRunner(state) ^ (uint64_t(liftY) << 41) ^ (uint64_t(held) << 49);
+// The runner packed, with the lift's phase, the held controls and the swans' step: standing
+// still is a new state once the lift or the swans have moved, so a route can wait for them.
+static uint64_t routeKey(const Runner& state, int32_t liftY, int32_t held, int32_t swanStep) {
+    return packRunner(state) ^ (uint64_t(liftY) << 41) ^ (uint64_t(held) << 49) ^
+           (uint64_t(swanStep) << 54);
 }
 
 // Whether the proof's graph has the runner, at this phase, able to get back to its start alive.
@@ -276,7 +282,10 @@ static std::vector<int32_t> findRoute(const ReachGraph& graph, const std::vector
             if (packRunner(after) == 0) continue;
             int32_t toGo = guideFrames(graph, guide, after);
             if (toGo == FAR) continue;
-            uint64_t key = routeKey(after, phaseMatters ? liftAfter : 0, next);
+            // With a lift its phase tells waiting from standing still; without, the swans' step.
+            int32_t swanStep = (frame + swanFrameCounter % SWAN_STEP_FRAMES) / SWAN_STEP_FRAMES;
+            uint64_t key = phaseMatters ? routeKey(after, liftAfter, next, 0)
+                                        : routeKey(after, 0, next, swanStep);
             int32_t added = 0;
             addIndexKey(seen, key, uint32_t(steps.size()), added);
             if (!added) continue;
@@ -287,7 +296,7 @@ static std::vector<int32_t> findRoute(const ReachGraph& graph, const std::vector
             if (toGo == 0 && (lastEgg || canGetBack(graph, after, liftAfter))) {
                 found = uint32_t(steps.size() - 1);
             }
-            open.push({frame + toGo, frame, uint32_t(steps.size() - 1)});
+            open.push({frame + GUIDE_WEIGHT * toGo, frame, uint32_t(steps.size() - 1)});
         }
     }
     if (getenv("PLAN_TRACE")) {
