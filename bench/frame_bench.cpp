@@ -48,7 +48,8 @@ void keepPlaying(int64_t frame) {
     }
 }
 
-void playingFrameLogic(benchmark::State& state) {
+// Plays frames of the chosen level; with draw, each frame's whole picture as well.
+void playFrames(benchmark::State& state, bool draw) {
     if (!startAssets()) {
         state.SkipWithError("pictures not found");
         return;
@@ -58,22 +59,12 @@ void playingFrameLogic(benchmark::State& state) {
     for (auto _ : state) {
         keepPlaying(frame++);
         updatePlayingFrame();
+        if (draw) drawPlayingFrame();
     }
 }
 
-void playingFrameDrawn(benchmark::State& state) {
-    if (!startAssets()) {
-        state.SkipWithError("pictures not found");
-        return;
-    }
-    startLevel(static_cast<int32_t>(state.range(0)));
-    int64_t frame = 0;
-    for (auto _ : state) {
-        keepPlaying(frame++);
-        updatePlayingFrame();
-        drawPlayingFrame();
-    }
-}
+void playingFrameLogic(benchmark::State& state) { playFrames(state, false); }
+void playingFrameDrawn(benchmark::State& state) { playFrames(state, true); }
 
 // Level 0 (layout 0, two swans, caged flyer) and level 28 (layout 4, five swans, free flyer, lift).
 BENCHMARK(playingFrameLogic)->Arg(0)->Arg(28);
