@@ -15,15 +15,6 @@
 
 namespace {
 
-// The runner's part of one playing frame, in the playing state's order.
-void playFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    checkRunnerDeath();
-    moveLift();
-}
-
 // Level 3 (lift column 12, shaft columns 11 and 12) on a bare floor with the shaft open.
 void setUpShaft(int32_t x, int32_t y) {
     const char* const rows[] = {"###########..#######"};

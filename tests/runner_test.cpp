@@ -21,16 +21,6 @@
 
 namespace {
 
-// The runner's part of one playing frame, in the playing state's order (the swans and the
-// flyer are left out).
-void playFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    checkRunnerDeath();
-    moveLift();
-}
-
 // Holds the keys named by letters (L, R, U, D, J) for the next frame; the others are released.
 void hold(const char* keys) {
     releaseControls();

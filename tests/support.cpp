@@ -10,11 +10,14 @@
 #include <sys/wait.h>
 
 #include "actors/flyer.h"
+#include "actors/lift.h"
+#include "actors/runner.h"
 #include "actors/swans.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "world/levels.h"
+#include "world/pickups.h"
 #include "world/playfield.h"
 #include "world/reset.h"
 
@@ -72,6 +75,14 @@ void loadRows(const char* const* rows, int rowCount) {
             setTile(column, top + i, codeOf(rows[i][column]));
         }
     }
+}
+
+void playFrame() {
+    updateRunner();
+    collectPickups();
+    animateRunner();
+    checkRunnerDeath();
+    moveLift();
 }
 
 void releaseControls() {

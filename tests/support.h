@@ -31,6 +31,10 @@ void loadRows(const char* const* rows, int rowCount);
 // the state STATE_PLAYING, the frame counters at 0.
 void setUpPlay(int32_t level, bool keepGrid = false);
 
+// The runner's part of one playing frame, in the playing state's order (the swans and the
+// flyer are left out): move, take pickups, animate, the death tests, the lift.
+void playFrame();
+
 // Releases every control flag.
 void releaseControls();
 
