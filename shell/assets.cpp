@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/game.h"
+
 Assets assets;
 
 struct SheetFile {
@@ -78,6 +80,9 @@ static SDL_Surface* loadSheet(const std::string& path) {
 }
 
 int startUp(const StartupOptions& options) {
+    // Before anything can draw a random number: the game keeps rand()'s state where a save
+    // can copy it.
+    takeOverRandom();
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
