@@ -10,6 +10,17 @@
 Flyer flyer;
 int32_t flyerFrameCounter = 0;
 
+const NamedField<Flyer> FLYER_FIELDS[FLYER_FIELD_COUNT] = {
+    {"caged", &Flyer::caged},
+    {"facing", &Flyer::facing},
+    {"x", &Flyer::x},
+    {"y", &Flyer::y},
+    {"animCounter", &Flyer::animCounter},
+    {"vx", &Flyer::vx},
+    {"vy", &Flyer::vy},
+};
+static_assert(sizeof(Flyer) == sizeof(int32_t) * FLYER_FIELD_COUNT, "every field of Flyer has a name");
+
 // The pull compares the middle of the runner with the middle of the flyer.
 static const int32_t RUNNER_MIDDLE_X = 4;
 static const int32_t RUNNER_MIDDLE_Y = 8;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actors/runner.h"
+#include "shell/fields.h"
 
 struct Flyer {
     int32_t caged;
@@ -24,6 +25,10 @@ enum FlyerFacing {
 extern Flyer flyer;
 // Playing frames in which the flyer was free, since the program started; never reset.
 extern int32_t flyerFrameCounter;
+
+// The flyer's fields by name, in record order.
+static const int32_t FLYER_FIELD_COUNT = 7;
+extern const NamedField<Flyer> FLYER_FIELDS[FLYER_FIELD_COUNT];
 
 static const int32_t FLYER_MAX_X = 144;
 static const int32_t FLYER_MAX_Y = 190;

@@ -9,6 +9,13 @@
 
 Lift lift;
 
+const NamedField<Lift> LIFT_FIELDS[LIFT_FIELD_COUNT] = {
+    {"column", &Lift::column},
+    {"y", &Lift::y},
+    {"y2", &Lift::y2},
+};
+static_assert(sizeof(Lift) == sizeof(int32_t) * LIFT_FIELD_COUNT, "every field of Lift has a name");
+
 void startLift(int32_t column) {
     lift.column = column;
     lift.y = LIFT_START_Y;

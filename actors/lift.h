@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/fields.h"
+
 struct Lift {
     int32_t column;  // counting from 1; 0 when the level has no lift
     int32_t y;       // first platform: 225 down to 0, then 225 again
@@ -11,6 +13,10 @@ struct Lift {
 
 // Written by startLift, rideLift (y2) and moveLift (y).
 extern Lift lift;
+
+// The lift's fields by name, in record order.
+static const int32_t LIFT_FIELD_COUNT = 3;
+extern const NamedField<Lift> LIFT_FIELDS[LIFT_FIELD_COUNT];
 
 static const int32_t LIFT_START_Y = 225;
 static const int32_t LIFT_SPACING = 80;

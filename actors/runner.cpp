@@ -21,6 +21,23 @@ struct RunnerFrame {
 };
 static RunnerFrame runnerFrame;
 
+const NamedField<Runner> RUNNER_FIELDS[RUNNER_FIELD_COUNT] = {
+    {"x", &Runner::x},
+    {"y", &Runner::y},
+    {"vx", &Runner::vx},
+    {"arcCounter", &Runner::arcCounter},
+    {"facing", &Runner::facing},
+    {"animFrame", &Runner::animFrame},
+    {"onLadder", &Runner::onLadder},
+    {"airborne", &Runner::airborne},
+    {"shortHop", &Runner::shortHop},
+    {"onLift", &Runner::onLift},
+    {"nudge", &Runner::nudge},
+    {"ladderJump", &Runner::ladderJump},
+    {"bounceTimer", &Runner::bounceTimer},
+};
+static_assert(sizeof(Runner) == sizeof(int32_t) * RUNNER_FIELD_COUNT, "every field of Runner has a name");
+
 // The arc, as bands of counters: from firstCounter on (until the next band) each arc step
 // moves the runner by step, or by hopStep during a hop onto a one-cell step.
 struct ArcBand {

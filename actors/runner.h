@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "shell/fields.h"
+
 // Every field a signed integer; positions in playfield units, y growing downwards.
 struct Runner {
     int32_t x;
@@ -27,6 +29,10 @@ enum RunnerFacing {
 
 // Written by startRunner, updateRunner, animateRunner and rideLift.
 extern Runner runner;
+
+// The runner's fields by name, in record order.
+static const int32_t RUNNER_FIELD_COUNT = 13;
+extern const NamedField<Runner> RUNNER_FIELDS[RUNNER_FIELD_COUNT];
 
 static const int32_t RUNNER_MAX_X = 152;
 static const int32_t ARC_JUMP_START = -10;

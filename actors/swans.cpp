@@ -13,6 +13,15 @@
 Swan swans[SWAN_SLOTS];
 int32_t swanFrameCounter = 0;
 
+const NamedField<Swan> SWAN_FIELDS[SWAN_FIELD_COUNT] = {
+    {"x", &Swan::x},
+    {"y", &Swan::y},
+    {"direction", &Swan::direction},
+    {"eatCounter", &Swan::eatCounter},
+    {"animFrame", &Swan::animFrame},
+};
+static_assert(sizeof(Swan) == sizeof(int32_t) * SWAN_FIELD_COUNT, "every field of Swan has a name");
+
 static const int32_t DIRECTION_COUNT = 4;
 static const int32_t REVERSE = 2;          // d ^ REVERSE is the way back
 static const int32_t EAT_STEPS = 4;        // eatCounter runs 1 to 4, then the swan walks on

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actors/runner.h"
+#include "shell/fields.h"
 #include "world/levels.h"
 
 enum SwanDirection {
@@ -35,6 +36,10 @@ static const int32_t SWAN_TOUCH_BELOW = 15;
 extern Swan swans[SWAN_SLOTS];
 // Playing frames seen by updateSwans since the program started; never reset.
 extern int32_t swanFrameCounter;
+
+// A swan's fields by name, in record order.
+static const int32_t SWAN_FIELD_COUNT = 5;
+extern const NamedField<Swan> SWAN_FIELDS[SWAN_FIELD_COUNT];
 
 static const int32_t SWAN_STEP_UNITS = 4;
 static const int32_t SWAN_STEP_FRAMES = 10;

@@ -8,14 +8,9 @@
 
 Assets assets;
 
-struct SheetFile {
-    SDL_Surface** sheet;
-    const char* path;
-    int colourKey;  // 1: pixel value 0 is transparent
-};
-
-// Load order matters only for which missing file is reported first.
-static const SheetFile SHEET_FILES[] = {
+// Load order matters only for which missing file is reported first. cmake/package.cmake reads
+// the paths of this table and the sound table below.
+const SheetFile SHEET_FILES[SHEET_COUNT] = {
     {&assets.startSheet, "graphics/start.bmp", 0},
     {&assets.blocksSheet, "graphics/blocks.bmp", 0},
     {&assets.frontendSheet, "graphics/frontend.bmp", 0},

@@ -27,6 +27,16 @@ struct Assets {
 // Filled by startUp, emptied by shutDown; read by every drawing and sound function.
 extern Assets assets;
 
+// The seven picture sheets, in load order: where each lies under the asset folder, and
+// whether its pixel value 0 is transparent. The one list of the game's pictures.
+struct SheetFile {
+    SDL_Surface** sheet;
+    const char* path;  // e.g. "graphics/start.bmp"
+    int colourKey;
+};
+static const int SHEET_COUNT = 7;
+extern const SheetFile SHEET_FILES[SHEET_COUNT];
+
 // Start-up options. The game opens the mixer; the headless runner leaves it closed, so that
 // every cue is silent and nothing waits on a sound.
 struct StartupOptions {

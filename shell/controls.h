@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "shell/fields.h"
+
 // What the keys and buttons hold down; written only by handleEvent.
 struct HeldInputs {
     int32_t up, down, left, right;
@@ -25,6 +27,14 @@ extern HeldInputs heldInputs;
 extern Controls controls;
 // Volume of all eight mixing channels, 0 to 128; changed only by changeVolume.
 extern int32_t masterVolume;
+
+// The held inputs by name, in record order.
+static const int32_t HELD_FIELD_COUNT = 10;
+extern const NamedField<HeldInputs> HELD_FIELDS[HELD_FIELD_COUNT];
+
+// The control flags by name, in record order.
+static const int32_t CONTROLS_FIELD_COUNT = 8;
+extern const NamedField<Controls> CONTROLS_FIELDS[CONTROLS_FIELD_COUNT];
 
 static const int32_t MAX_VOLUME = 128;
 // What one press of a volume button adds or takes away.

@@ -19,6 +19,20 @@ int32_t bonus = 0;
 int32_t timeLeft = 0;
 int32_t playFrameCounter = 0;
 
+const NamedValue GAME_VALUES[GAME_VALUE_COUNT] = {
+    {"state", &gameState},
+    {"level", &level},
+    {"lives", &lives},
+    {"score", &score},
+    {"bonus", &bonus},
+    {"timeLeft", &timeLeft},
+    {"playFrameCounter", &playFrameCounter},
+    {"swanFrameCounter", &swanFrameCounter},
+    {"flyerFrameCounter", &flyerFrameCounter},
+    {"masterVolume", &masterVolume},
+    {"loopDone", &loopDone},
+};
+
 void startNewGame(int32_t startLevel) {
     lives = NEW_GAME_LIVES;
     bonus = FULL_BONUS;

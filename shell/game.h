@@ -12,6 +12,7 @@
 #include "actors/runner.h"
 #include "actors/swans.h"
 #include "shell/controls.h"
+#include "shell/fields.h"
 #include "world/playfield.h"
 
 typedef int32_t GameState;
@@ -42,6 +43,11 @@ extern int32_t bonus;
 extern int32_t timeLeft;
 // Playing frames since the program started; advanced only by the playing state, never reset.
 extern int32_t playFrameCounter;
+
+// The game's counters by name, for the state dump: the state, the level, the lives, the
+// score, the bonus, the time, the three frame counters, the master volume and loopDone.
+static const int32_t GAME_VALUE_COUNT = 11;
+extern const NamedValue GAME_VALUES[GAME_VALUE_COUNT];
 
 // The title's new game: five lives, a full bonus and time, no score, the level's layout
 // loaded, and the get-ready screen next.

@@ -80,11 +80,6 @@ const DrawnRectangle DRAWN_RECTANGLES[] = {
     {"graphics/quillo.bmp", 0, 72, 32, 24},
 };
 
-const char* const SHEET_FILES[] = {
-    "graphics/start.bmp",  "graphics/blocks.bmp", "graphics/frontend.bmp", "graphics/numbers.bmp",
-    "graphics/runner.bmp", "graphics/swans.bmp",  "graphics/quillo.bmp",
-};
-
 struct SoundLimits {
     const char* file;
     double shortest, longest;  // seconds
@@ -142,7 +137,8 @@ TEST(AssetsTest, SheetsAreEightBitWithTheScreensPalette) {
     openTestScreen();
     SDL_Palette* screenPalette = assets.screen->format->palette;
     ASSERT_NE(screenPalette, nullptr);
-    for (const char* file : SHEET_FILES) {
+    for (const SheetFile& sheetFile : SHEET_FILES) {
+        const char* file = sheetFile.path;
         SCOPED_TRACE(file);
         SDL_Surface* sheet = SDL_LoadBMP(inRepo(file).c_str());
         ASSERT_NE(sheet, nullptr) << SDL_GetError();
@@ -277,7 +273,8 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::string out = makeTempDir();
     ASSERT_FALSE(out.empty());
     ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << fileText(out + "/log.txt");
-    std::vector<std::string> files(std::begin(SHEET_FILES), std::end(SHEET_FILES));
+    std::vector<std::string> files;
+    for (const SheetFile& sheet : SHEET_FILES) files.push_back(sheet.path);
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
     for (const std::string& file : files) {

@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/assets.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -73,7 +74,7 @@ static SDL_Event eventFor(uint8_t kind, uint8_t code) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string root = EGGRUN_SOURCE_DIR;
     std::string plain;
-    if (access((root + "/graphics/start.bmp").c_str(), R_OK) != 0) {
+    if (access((root + "/" + SHEET_FILES[0].path).c_str(), R_OK) != 0) {
         char pattern[] = "/tmp/eggrun-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr || writePlainPictures(made) != 0) std::abort();
