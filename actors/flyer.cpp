@@ -32,7 +32,6 @@ static const int32_t TOUCH_REACH_X = 3;
 static const int32_t TOUCH_HEIGHT = 21;
 static const int32_t TOUCH_REACH_Y = 9;
 
-static const int32_t FLYER_ANIM_FRAMES = 8;
 static const int32_t WINGS_DOWN_FRAMES = 5;      // animCounter 0 to 4 shows the wings down
 static const int32_t FLYER_PICTURE_WIDTH = 32;   // sheet pixels
 static const int32_t FLYER_PICTURE_HEIGHT = 24;

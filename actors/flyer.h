@@ -34,6 +34,7 @@ static const int32_t FLYER_MAX_X = 144;
 static const int32_t FLYER_MAX_Y = 190;
 static const int32_t FLYER_MAX_SPEED = 5;
 static const int32_t FLYER_STEER_FRAMES = 10;
+static const int32_t FLYER_ANIM_FRAMES = 8;
 // Where the flyer starts every level, in its cage or not.
 static const int32_t FLYER_HOME_X = 4;
 static const int32_t FLYER_HOME_Y = 20;

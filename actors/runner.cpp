@@ -59,10 +59,6 @@ static const ArcBand ARC_TABLE[] = {
 };
 static const int32_t ARC_BANDS = sizeof ARC_TABLE / sizeof ARC_TABLE[0];
 
-// The fall nudge and the two bounce timers.
-static const int32_t FALL_NUDGE = 2;
-static const int32_t BOUNCE_FRAMES_LEFT = 14;
-static const int32_t BOUNCE_FRAMES_RIGHT = 13;
 // A hop ends once its fifth arc step is taken, the one at counter -6.
 static const int32_t HOP_END_COUNTER = -5;
 // Walls turn the runner back once the arc stops rising; from the fall speed on, the cells
@@ -232,7 +228,7 @@ static void climbStep(int32_t direction) {
     runner.y = oldY + direction * CLIMB_STEP;
     // The remainder keeps the sign of y: above the playfield an odd y gives -1 and stays odd.
     if (wasAirborne == 1 && runner.y % 2 == 1) runner.y = oldY + direction * CLIMB_STEP - 1;
-    runner.animFrame = (runner.animFrame + 1) % 4;
+    runner.animFrame = (runner.animFrame + 1) % RUNNER_ANIM_FRAMES;
     runner.onLadder = 1;
     runner.airborne = 0;
     runner.ladderJump = 0;
@@ -436,7 +432,7 @@ void animateRunner() {
         // A climbing step already advanced the picture.
         if (runner.y == runnerFrame.startY) runner.animFrame = 0;
     } else if (runner.x != runnerFrame.startX) {
-        runner.animFrame = (runner.animFrame + 1) % 4;
+        runner.animFrame = (runner.animFrame + 1) % RUNNER_ANIM_FRAMES;
     } else {
         runner.animFrame = 0;
     }

@@ -38,6 +38,12 @@ static const int32_t RUNNER_MAX_X = 152;
 static const int32_t ARC_JUMP_START = -10;
 static const int32_t ARC_FALL_START = 8;
 static const int32_t FALL_OUT_Y = 213;
+static const int32_t RUNNER_ANIM_FRAMES = 4;
+// The one-unit shifts a fall off an edge owes, and the bounce timer's start after a wall,
+// by the way the runner flew.
+static const int32_t FALL_NUDGE = 2;
+static const int32_t BOUNCE_FRAMES_LEFT = 14;
+static const int32_t BOUNCE_FRAMES_RIGHT = 13;
 
 // A runner standing at (x, y), facing the given way, with nothing else going on.
 void startRunner(int32_t x, int32_t y, int32_t facing);

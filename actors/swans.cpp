@@ -24,7 +24,6 @@ static_assert(sizeof(Swan) == sizeof(int32_t) * SWAN_FIELD_COUNT, "every field o
 
 static const int32_t DIRECTION_COUNT = 4;
 static const int32_t REVERSE = 2;          // d ^ REVERSE is the way back
-static const int32_t EAT_STEPS = 4;        // eatCounter runs 1 to 4, then the swan walks on
 static const int32_t EAT_CLEAR_STEP = 2;   // the grain goes at this step of the meal
 
 static const int32_t SWAN_PICTURE_WIDTH = 32;   // sheet pixels
@@ -34,7 +33,7 @@ static const int32_t SWAN_DRAW_DROP = 19;       // logical units from y down to 
 // The swans sheet is one column of ten pictures. Source y by direction, eatCounter (0 to 4)
 // and animFrame (0, 1): two walking pictures each way, two eating pictures each way (the
 // head down at the second step of the meal), and the two climbing pictures.
-static const int32_t SWAN_SOURCE_Y[DIRECTION_COUNT][EAT_STEPS + 1][2] = {
+static const int32_t SWAN_SOURCE_Y[DIRECTION_COUNT][SWAN_EAT_STEPS + 1][2] = {
     {{40, 140}, {40, 140}, {40, 140}, {40, 140}, {40, 140}},       // DIR_UP: climbing
     {{0, 20}, {60, 60}, {80, 80}, {60, 60}, {0, 0}},               // DIR_RIGHT
     {{40, 140}, {40, 140}, {40, 140}, {40, 140}, {40, 140}},       // DIR_DOWN: climbing
@@ -142,7 +141,7 @@ static void stepSwan(Swan& swan) {
     int32_t row = swan.y / CELL_SIZE;
 
     if (swan.eatCounter > 0) {
-        swan.eatCounter = swan.eatCounter == EAT_STEPS ? 0 : swan.eatCounter + 1;
+        swan.eatCounter = swan.eatCounter == SWAN_EAT_STEPS ? 0 : swan.eatCounter + 1;
         if (swan.eatCounter == EAT_CLEAR_STEP) {
             // Grain the runner took meanwhile is already gone; the write changes nothing.
             int32_t grainColumn = swan.direction == DIR_RIGHT ? column + 1 : column - 1;

@@ -43,6 +43,7 @@ extern const NamedField<Swan> SWAN_FIELDS[SWAN_FIELD_COUNT];
 
 static const int32_t SWAN_STEP_UNITS = 4;
 static const int32_t SWAN_STEP_FRAMES = 10;
+static const int32_t SWAN_EAT_STEPS = 4;  // eatCounter runs 1 to 4, then the swan walks on
 
 // Puts a swan into the slot at (x, y), walking the given way; NO_SWAN for x and y empties
 // the slot. The picture's step (animFrame) is left as it was.

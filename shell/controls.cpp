@@ -40,7 +40,7 @@ struct KeyBinding {
     int32_t* flag;
 };
 
-static const KeyBinding KEY_TABLE[] = {
+static const KeyBinding KEY_TABLE[GAME_KEY_COUNT] = {
     {SDLK_UP, &heldInputs.up},
     {SDLK_DOWN, &heldInputs.down},
     {SDLK_RIGHT, &heldInputs.right},
@@ -76,6 +76,8 @@ static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
     {nullptr, -VOLUME_STEP},      // volume down
     {nullptr, 0},                // stick click
 };
+
+SDLKey gameKey(int32_t index) { return KEY_TABLE[index].key; }
 
 static void applyKey(SDLKey key, int32_t value) {
     for (const KeyBinding& binding : KEY_TABLE) {

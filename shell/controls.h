@@ -49,6 +49,10 @@ enum HandheldButton {
     BUTTON_COUNT
 };
 
+// The keys the game reads, by index from 0 to GAME_KEY_COUNT - 1.
+static const int32_t GAME_KEY_COUNT = 7;
+SDLKey gameKey(int32_t index);
+
 // Applies one event record to the held flags; called once per pass, also when no new event
 // came, so a held volume button keeps stepping.
 void handleEvent(const SDL_Event* event);

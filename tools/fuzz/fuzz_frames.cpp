@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -31,8 +32,6 @@ static const int32_t MOST_PASSES = 3000;
 static const int32_t PASSES_AFTER_LAST_EVENT = 60;
 static const int32_t KINDS = 8;
 
-static const SDLKey GAME_KEYS[] = {SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_SPACE, SDLK_TAB, SDLK_ESCAPE};
-static const int32_t GAME_KEY_COUNT = sizeof GAME_KEYS / sizeof GAME_KEYS[0];
 
 static SDL_Event keyEvent(int32_t down, int32_t sym) {
     SDL_Event event = {};
@@ -58,8 +57,8 @@ static SDL_Event eventFor(uint8_t kind, uint8_t code) {
     case 1: return keyEvent(0, code);
     case 2: return buttonEvent(1, code);
     case 3: return buttonEvent(0, code);
-    case 4: return keyEvent(1, GAME_KEYS[code % GAME_KEY_COUNT]);
-    case 5: return keyEvent(0, GAME_KEYS[code % GAME_KEY_COUNT]);
+    case 4: return keyEvent(1, gameKey(code % GAME_KEY_COUNT));
+    case 5: return keyEvent(0, gameKey(code % GAME_KEY_COUNT));
     case 6: return buttonEvent(code < 128, code % BUTTON_COUNT);
     default: {
         SDL_Event event = {};

@@ -10,18 +10,14 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/states.h"
+#include "world/levels.h"
 #include "world/pickups.h"
-#include "world/reset.h"
 #include "world/playfield.h"
+#include "world/reset.h"
 
 // The bounds the checks allow beyond the game's own rules.
-static const int32_t EGGS_PER_LEVEL = 12;
 static const int32_t RUNNER_OUTSIDE = 2;  // a nudge or a landing shift may pass an edge by this
-static const int32_t RUNNER_LAST_ANIM_FRAME = 3;
-static const int32_t RUNNER_MAX_NUDGE = 2;
-static const int32_t RUNNER_MAX_BOUNCE = 14;
-static const int32_t MAX_EAT_COUNTER = 4;
-static const int32_t FLYER_LAST_ANIM = 7;
+static const int32_t RUNNER_MAX_BOUNCE = BOUNCE_FRAMES_LEFT > BOUNCE_FRAMES_RIGHT ? BOUNCE_FRAMES_LEFT : BOUNCE_FRAMES_RIGHT;
 static const int32_t MOST_CELLS_TAKEN = 2;  // the runner overlaps at most two cells
 
 // The states each state's handler may leave behind.
@@ -90,17 +86,17 @@ static std::string checkRanges(const PassState& a) {
         {"runner.vx", r.vx, -1, 1},
         {"runner.arcCounter", r.arcCounter, ARC_JUMP_START, INT32_MAX},
         {"runner.facing", r.facing, 0, 1},
-        {"runner.animFrame", r.animFrame, 0, RUNNER_LAST_ANIM_FRAME},
+        {"runner.animFrame", r.animFrame, 0, RUNNER_ANIM_FRAMES - 1},
         {"runner.onLadder", r.onLadder, 0, 1},
         {"runner.airborne", r.airborne, 0, 1},
         {"runner.shortHop", r.shortHop, 0, 1},
         {"runner.onLift", r.onLift, 0, 1},
-        {"runner.nudge", r.nudge, -RUNNER_MAX_NUDGE, RUNNER_MAX_NUDGE},
+        {"runner.nudge", r.nudge, -FALL_NUDGE, FALL_NUDGE},
         {"runner.ladderJump", r.ladderJump, 0, 1},
         {"runner.bounceTimer", r.bounceTimer, 0, RUNNER_MAX_BOUNCE},
         {"flyer.caged", f.caged, 0, 1},
         {"flyer.facing", f.facing, 0, 1},
-        {"flyer.animCounter", f.animCounter, 0, FLYER_LAST_ANIM},
+        {"flyer.animCounter", f.animCounter, 0, FLYER_ANIM_FRAMES - 1},
         {"flyer.vx", f.vx, -FLYER_MAX_SPEED, FLYER_MAX_SPEED},
         {"flyer.vy", f.vy, -FLYER_MAX_SPEED, FLYER_MAX_SPEED},
     };
@@ -122,7 +118,7 @@ static std::string checkRanges(const PassState& a) {
         if (swan.x % SWAN_STEP_UNITS != 0 || swan.y % SWAN_STEP_UNITS != 0) {
             return describe("swan %d is at (%d, %d), off the 4-unit steps", slot, swan.x, swan.y);
         }
-        if (swan.eatCounter < 0 || swan.eatCounter > MAX_EAT_COUNTER) {
+        if (swan.eatCounter < 0 || swan.eatCounter > SWAN_EAT_STEPS) {
             return describe("swan %d has eatCounter %d", slot, swan.eatCounter);
         }
         if (swan.direction < DIR_UP || swan.direction > DIR_LEFT) {
@@ -167,7 +163,7 @@ static std::string checkChanges(const PassState& b, const PassState& a, int32_t 
             return describe("a new game began with lives %d, score %d, bonus %d, time %d, level %d", a.lives,
                             a.score, a.bonus, a.timeLeft, a.level);
         }
-        if (a.eggs != EGGS_PER_LEVEL) return describe("a new game began with %d eggs", a.eggs);
+        if (a.eggs != EGGS_PER_LAYOUT) return describe("a new game began with %d eggs", a.eggs);
         return "";
     }
 
@@ -205,7 +201,7 @@ static std::string checkChanges(const PassState& b, const PassState& a, int32_t 
             return describe("level %d followed level %d with bonus %d, time %d", a.level, b.level, a.bonus,
                             a.timeLeft);
         }
-        if (a.eggs != EGGS_PER_LEVEL) return describe("level %d began with %d eggs", a.level, a.eggs);
+        if (a.eggs != EGGS_PER_LAYOUT) return describe("level %d began with %d eggs", a.level, a.eggs);
         return "";
     }
 
