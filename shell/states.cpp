@@ -67,17 +67,33 @@ static void runLevelStart() {
     gameState = STATE_PLAYING;
 }
 
+struct PlayStep {
+    void (*run)();
+    int32_t runnerPart;  // 1: one of the runner's steps, 0: the swans' or the flyer's
+};
+
+// The steps of a playing frame, in their fixed order.
+static const PlayStep PLAY_STEPS[] = {
+    {updateRunner, 1},
+    {collectPickups, 1},
+    {animateRunner, 1},
+    {updateSwans, 0},
+    {checkSwanContact, 0},
+    {updateFlyer, 0},
+    {checkFlyerContact, 0},
+    {checkRunnerDeath, 1},
+    {advanceFlyerAnimation, 0},
+    {moveLift, 1},
+};
+
+void updateRunnerPartOfFrame() {
+    for (const PlayStep& step : PLAY_STEPS) {
+        if (step.runnerPart) step.run();
+    }
+}
+
 void updatePlayingFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    updateSwans();
-    checkSwanContact();
-    updateFlyer();
-    checkFlyerContact();
-    checkRunnerDeath();
-    advanceFlyerAnimation();
-    moveLift();
+    for (const PlayStep& step : PLAY_STEPS) step.run();
     if (gameState != STATE_LEVEL_DONE && timeLeft == 0) gameState = STATE_LIFE_LOST;
     if (controls.quit == 1) gameState = STATE_GAME_OVER;
 }

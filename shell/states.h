@@ -17,5 +17,10 @@ extern int32_t newGameLevel;
 // life-lost tests further on are skipped, and quit, tested last, overrides every outcome.
 void updatePlayingFrame();
 
+// The runner's steps of a playing frame, in the same order: moving, the pickups, the picture,
+// the death tests and the lift, without the swans, the flyer, the time and quit. The tests of
+// the runner's movement play these frames.
+void updateRunnerPartOfFrame();
+
 // Runs the handler of the current state; a state outside 1 to 7 does nothing.
 void runStateHandler();

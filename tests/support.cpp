@@ -16,6 +16,7 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
+#include "shell/states.h"
 #include "world/levels.h"
 #include "world/pickups.h"
 #include "world/playfield.h"
@@ -77,13 +78,7 @@ void loadRows(const char* const* rows, int rowCount) {
     }
 }
 
-void playFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    checkRunnerDeath();
-    moveLift();
-}
+void playFrame() { updateRunnerPartOfFrame(); }
 
 void releaseControls() {
     heldInputs = HeldInputs{};
