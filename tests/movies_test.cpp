@@ -134,4 +134,21 @@ TEST(Movies, LevelTwentyFourHasFiveSwans) {
     EXPECT_EQ(passes[playing].flyerCaged, 0);
 }
 
+// A hop begun between rows, off a ladder onto a floor: the hop ends in pass 49 six units lower
+// than standing on that floor, and from there no control moves the runner until the swan coming
+// down the ladder takes its life.
+TEST(Movies, HopOffALadderBetweenRowsLeavesTheRunnerStuck) {
+    std::vector<PassRecord> passes = replayMovie("hop-off-ladder-between-rows", 0, 104);
+    ASSERT_EQ(passes.size(), 104u);
+    EXPECT_EQ(passes[48].runnerX, 44);
+    EXPECT_EQ(passes[48].runnerY, 127);
+    for (int32_t pass = 49; pass <= 102; ++pass) {
+        EXPECT_EQ(passes[pass].state, STATE_PLAYING) << "pass " << pass;
+        EXPECT_EQ(passes[pass].runnerX, 43) << "pass " << pass;
+        EXPECT_EQ(passes[pass].runnerY, 126) << "pass " << pass;
+    }
+    EXPECT_EQ(passes[103].state, STATE_LIFE_LOST);
+    EXPECT_EQ(passes[103].swanTouching, 1);
+}
+
 }  // namespace
