@@ -125,8 +125,8 @@ struct PlayProof {
     int64_t statePhases;        // runner records with each lift phase they are reached with
     int64_t edges;              // phase-free and phased edges
     int64_t steps;              // frames stepped through the game's movement
-    int64_t hovering;           // records left hovering above a floor, unable to move
-    int64_t strandedInAir;      // runner and phase in the air or hovering with no way back
+    int64_t hovering;           // records left stuck between rows, each one a failure
+    int64_t strandedInAir;      // runner and phase in the air with no way back
     int64_t notBackAlive;       // runner and phase that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;
