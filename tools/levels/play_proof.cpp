@@ -323,9 +323,11 @@ static int32_t hasEdge(const ReachGraph& graph, const PhasedBySource& by, uint32
 }
 
 static std::string heldName(int32_t held) {
+    // In the order of the HOLD_ bits.
     static const char* const NAMES[] = {"left", "right", "up", "down", "jump"};
+    static const int32_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
     std::string name;
-    for (int32_t bit = 0; bit < 5; ++bit) {
+    for (int32_t bit = 0; bit < NAME_COUNT; ++bit) {
         if ((held & (1 << bit)) == 0) continue;
         if (!name.empty()) name += "+";
         name += NAMES[bit];
