@@ -45,7 +45,9 @@ static const int32_t FALL_NUDGE = 2;
 static const int32_t BOUNCE_FRAMES_LEFT = 14;
 static const int32_t BOUNCE_FRAMES_RIGHT = 13;
 
-// A runner standing at (x, y), facing the given way, with nothing else going on.
+// A runner standing at (x, y), facing the given way, with nothing else going on: as a record,
+// and put into play.
+Runner runnerAtStart(int32_t x, int32_t y, int32_t facing);
 void startRunner(int32_t x, int32_t y, int32_t facing);
 // The vertical displacement of one arc step at this counter (negative is up).
 int32_t jumpStep(int32_t counter);
