@@ -40,6 +40,10 @@ void runFramePass() {
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;
+    // SDL's quit event (the window's close button, Ctrl+C or SIGTERM on the desktop; the
+    // handheld never sends one) ends the program after this pass, from any state, through the
+    // same shutdown as the title's quit. It is no key or button: no control saw it.
+    if (frameEvent.type == SDL_QUIT) loopDone = 1;
 }
 
 void shutDownAndHandOver() {
