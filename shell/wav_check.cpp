@@ -60,6 +60,10 @@ std::string wavFault(const uint8_t* bytes, int32_t size) {
             return "";
         }
         if (!fits) return "a chunk runs past the end of the file";
+        // The handheld's SDL reads no padding byte after a chunk of odd size: it would take the
+        // padding for the next chunk's name and a size from the bytes after it, and try to
+        // allocate that much.
+        if (bodySize % 2 == 1) return "a chunk of odd size comes before its data chunk";
         if (named(chunk, "fmt ") && !haveFormat) {
             if (bodySize < static_cast<uint32_t>(FMT_PCM_SIZE)) return "its fmt chunk is too short";
             std::string fault = formatFault(chunk + CHUNK_HEADER_SIZE);
@@ -67,9 +71,7 @@ std::string wavFault(const uint8_t* bytes, int32_t size) {
             haveFormat = 1;
             blockSize = read16(chunk + CHUNK_HEADER_SIZE + 12);
         }
-        // A body of odd size is followed by one byte of padding, which a file cut short may lack.
         at += CHUNK_HEADER_SIZE + static_cast<int32_t>(bodySize);
-        if (bodySize % 2 == 1 && at < size) ++at;
     }
     if (!haveFormat) return "it has no fmt chunk";
     return "it has no data chunk";

@@ -13,6 +13,6 @@ static const int32_t WAV_MAX_RATE = 48000;
 // Checks a whole sound file held in memory: the RIFF WAVE header, a "fmt " chunk for plain PCM
 // with 1 or 2 channels of 8 or 16 bits at 4000 to 48000 Hz and a block size that agrees, then
 // a "data" chunk holding at least one block, wholly inside the file. Chunks are walked to the
-// end of the bytes given, each padded to an even size. Returns "" for a usable file, else why
-// it is not, in a few words.
+// end of the bytes given; every chunk before the data must be of even size. Returns "" for a
+// usable file, else why it is not, in a few words.
 std::string wavFault(const uint8_t* bytes, int32_t size);

@@ -451,6 +451,13 @@ const SoundDamage SOUND_DAMAGES[] = {
     {"no samples", [](std::string& b) { set32(b, WAV_DATA_SIZE, 0); b.resize(WAV_SAMPLES); }, "holds no samples"},
     {"big-endian RIFX", [](std::string& b) { b.replace(0, 4, "RIFX"); }, "not a RIFF WAVE file"},
     {"not WAVE", [](std::string& b) { b.replace(8, 4, "AVI "); }, "not a RIFF WAVE file"},
+    // Classic SDL 1.2 reads no padding byte after a chunk of odd size: it reads the next chunk's
+    // header one byte late. The second file (found by the fuzzer) makes it ask for about 4 GB.
+    {"a padded LIST chunk of odd size",
+     [](std::string& b) { b.insert(WAV_DATA_ID, std::string("LIST\3\0\0\0abc\0", 12)); }, "a chunk of odd size"},
+    {"a padded chunk of odd size, then one that misleads",
+     [](std::string& b) { b.insert(WAV_DATA_ID, std::string("LIST\3\0\0\0abc\0ata@\0\0\0\0", 20)); },
+     "a chunk of odd size"},
 };
 
 // Files that are unusual but sound: the mixer takes each, and the check lets it through.
@@ -463,12 +470,6 @@ const SoundDamage SOUND_VARIANTS[] = {
     {"a fact chunk before the fmt chunk", [](std::string& b) { b.insert(12, std::string("fact\4\0\0\0\0\0\0\0", 12)); },
      ""},
 };
-
-// Classic SDL 1.2 reads no padding after a chunk of odd size: it refuses this file, and the
-// game names it with the mixer's reason. The check itself lets it through.
-const SoundDamage PADDED_CHUNK = {
-    "a LIST chunk of odd size after the fmt chunk",
-    [](std::string& b) { b.insert(WAV_DATA_ID, std::string("LIST\3\0\0\0abc\0", 12)); }, ""};
 
 TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
     std::string good = wavBytes(SOUND_MS);
@@ -487,9 +488,6 @@ TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
         variant.spoil(bytes);
         EXPECT_EQ(faultOf(bytes), "") << variant.what;
     }
-    std::string padded = good;
-    PADDED_CHUNK.spoil(padded);
-    EXPECT_EQ(faultOf(padded), "");
     for (const char* name : SOUNDS) EXPECT_EQ(faultOf(readFile(soundPath(sourceDir(), name))), "") << name;
 }
 
