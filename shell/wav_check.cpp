@@ -43,7 +43,10 @@ std::string wavFault(const uint8_t* bytes, int32_t size) {
         return "it is not a RIFF WAVE file";
     }
     // The size in the RIFF header is often wrong and the mixer does not rely on it: the chunks
-    // are walked to the end of the file instead.
+    // are walked to the end of the file instead. But the handheld's SDL takes a size that reads
+    // "WAVE" for a header without one, then reads every chunk four bytes early, and would try
+    // to allocate whatever size it finds there.
+    if (named(bytes + 4, "WAVE")) return "its RIFF size reads as the word WAVE";
     int32_t at = RIFF_HEADER_SIZE;
     int32_t haveFormat = 0;
     uint32_t blockSize = 0;

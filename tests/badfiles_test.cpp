@@ -451,6 +451,9 @@ const SoundDamage SOUND_DAMAGES[] = {
     {"no samples", [](std::string& b) { set32(b, WAV_DATA_SIZE, 0); b.resize(WAV_SAMPLES); }, "holds no samples"},
     {"big-endian RIFX", [](std::string& b) { b.replace(0, 4, "RIFX"); }, "not a RIFF WAVE file"},
     {"not WAVE", [](std::string& b) { b.replace(8, 4, "AVI "); }, "not a RIFF WAVE file"},
+    // Classic SDL 1.2 takes this for a header without a size, and reads the chunks from offset 8
+    // (the fuzzer found it: "WAVE" read as a chunk of some hundreds of MB).
+    {"a RIFF size that reads WAVE", [](std::string& b) { b.replace(4, 4, "WAVE"); }, "RIFF size reads as"},
     // Classic SDL 1.2 reads no padding byte after a chunk of odd size: it reads the next chunk's
     // header one byte late. The second file (found by the fuzzer) makes it ask for about 4 GB.
     {"a padded LIST chunk of odd size",
