@@ -48,7 +48,7 @@ static const int SCREEN_WIDTH = 320;
 static const int SCREEN_HEIGHT = 240;
 static const int SCREEN_BITS = 8;
 static const int MIXER_RATE = 11025;
-static const int MIXER_CHANNELS = 2;
+static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
 static const int MIXER_BUFFER = 128;
 
 static std::string assetPath(const char* root, const char* path) {
@@ -126,7 +126,7 @@ static Mix_Chunk* loadSound(const std::string& path) {
     return chunk;
 }
 
-int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_CHANNELS, MIXER_BUFFER); }
+int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER); }
 
 int startUp(const StartupOptions& options) {
     assets = Assets{};
