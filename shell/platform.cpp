@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "shell/present.h"
+
 static Uint32 sdlTicks() { return SDL_GetTicks(); }
 static void sdlDelay(Uint32 ms) { SDL_Delay(ms); }
 static int sdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
@@ -12,7 +14,17 @@ PlatformHooks platform = {sdlTicks, sdlDelay, sdlPollEvent};
 
 Uint32 platformTicks() { return platform.getTicks(); }
 void platformDelay(Uint32 ms) { platform.delay(ms); }
-int platformPollEvent(SDL_Event* event) { return platform.pollEvent(event); }
+// The keys the desktop window keeps for itself are taken here and never reach the game; the
+// record is written only when an event for the game comes.
+int platformPollEvent(SDL_Event* event) {
+    SDL_Event taken;
+    while (platform.pollEvent(&taken)) {
+        if (takeWindowKey(taken)) continue;
+        *event = taken;
+        return 1;
+    }
+    return 0;
+}
 
 static Uint32 virtualTicks = 0;
 

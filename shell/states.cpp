@@ -8,6 +8,7 @@
 #include "draw/frame.h"
 #include "draw/sprite.h"
 #include "shell/assets.h"
+#include "shell/present.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
 #include "shell/game.h"
@@ -61,7 +62,7 @@ static void drawCaption(int32_t sourceY, int32_t x, int32_t y) {
 // happen in the same frame: the new game is set up and the program ends anyway.
 static void runTitle() {
     drawSprite(assets.startSheet, assets.screen, 0, 0, 0, 0, assets.startSheet->w, assets.startSheet->h);
-    SDL_Flip(assets.screen);
+    presentScreen();
     if (controls.start == 1) {
         lives = NEW_GAME_LIVES;
         bonus = FULL_BONUS;
@@ -78,7 +79,7 @@ static void runGetReady() {
     SDL_FillRect(assets.screen, nullptr, 0);
     drawCaption(GET_READY_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    SDL_Flip(assets.screen);
+    presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_LEVEL_START;
 }
@@ -154,7 +155,7 @@ static void runGameOver() {
     SDL_FillRect(assets.screen, &box, 0);
     drawCaption(GAME_OVER_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    SDL_Flip(assets.screen);
+    presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_TITLE;
 }
