@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+
 #include "shell/assets.h"
+#include "shell/folders.h"
+#include "shell/gamepad.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 #include "shell/present.h"
@@ -16,6 +20,9 @@
 struct GameOptions {
     WindowOptions window;
 };
+
+// The player's own pad layout, in the settings folder.
+static const char PAD_MAPPING_FILE[] = "gamepad.txt";
 
 static const char USAGE[] =
     "usage: eggrun [--scale N] [--fullscreen]\n"
@@ -66,6 +73,9 @@ int main(int argc, char** argv) {
         GameOptions options = {{0, 0}};
         if (!parseGameOptions(argc, argv, options)) return 2;
         useDesktopWindow(options.window);
+        useDesktopGamepads();
+        std::string settings = playerFolder("XDG_CONFIG_HOME", ".config");
+        if (!settings.empty()) loadPadMapping((settings + "/" + PAD_MAPPING_FILE).c_str());
     }
     if (startUp(startup) != 0) return 1;
     resetFrameLoop();

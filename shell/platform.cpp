@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "shell/gamepad.h"
 #include "shell/present.h"
 
 static Uint32 sdlTicks() { return SDL_GetTicks(); }
@@ -14,16 +15,19 @@ PlatformHooks platform = {sdlTicks, sdlDelay, sdlPollEvent};
 
 Uint32 platformTicks() { return platform.getTicks(); }
 void platformDelay(Uint32 ms) { platform.delay(ms); }
-// The keys the desktop window keeps for itself are taken here and never reach the game; the
-// record is written only when an event for the game comes.
+// The keys the desktop window keeps for itself are taken here and never reach the game, and a
+// desktop pad's events become the handheld's buttons; the record is written only when an
+// event for the game comes.
 int platformPollEvent(SDL_Event* event) {
     SDL_Event taken;
-    while (platform.pollEvent(&taken)) {
-        if (takeWindowKey(taken)) continue;
-        *event = taken;
-        return 1;
+    for (;;) {
+        if (takePadEvent(&taken)) break;
+        if (!platform.pollEvent(&taken)) return 0;
+        if (takeWindowKey(taken) || translatePadEvent(taken)) continue;
+        break;
     }
-    return 0;
+    *event = taken;
+    return 1;
 }
 
 static Uint32 virtualTicks = 0;
