@@ -69,6 +69,7 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
 
 int main(int argc, char** argv) {
     StartupOptions startup = {"", 1};
+    std::string gameFiles;
     if (!EGGRUN_HANDHELD) {
         GameOptions options = {{0, 0}};
         if (!parseGameOptions(argc, argv, options)) return 2;
@@ -76,6 +77,13 @@ int main(int argc, char** argv) {
         useDesktopGamepads();
         std::string settings = playerFolder("XDG_CONFIG_HOME", ".config");
         if (!settings.empty()) loadPadMapping((settings + "/" + PAD_MAPPING_FILE).c_str());
+        std::string lookedIn;
+        if (!findGameFiles(gameFiles, lookedIn)) {
+            std::fprintf(stderr, "eggrun: cannot find the game's pictures and sounds (graphics/start.bmp); looked in %s\n",
+                         lookedIn.c_str());
+            return 1;
+        }
+        startup.assetRoot = gameFiles.c_str();
     }
     if (startUp(startup) != 0) return 1;
     resetFrameLoop();
