@@ -6,7 +6,9 @@
 #include <string>
 
 #include "shell/assets.h"
+#include "shell/best_score.h"
 #include "shell/folders.h"
+#include "shell/game.h"
 #include "shell/gamepad.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -21,6 +23,9 @@ struct GameOptions {
     WindowOptions window;
 };
 
+// The best score's file: in the player's data folder on the desktop, in the game's own folder
+// (the working directory) on the handheld.
+static const char BEST_SCORE_FILE[] = "best-score";
 // The player's own pad layout, in the settings folder.
 static const char PAD_MAPPING_FILE[] = "gamepad.txt";
 
@@ -84,10 +89,20 @@ int main(int argc, char** argv) {
             return 1;
         }
         startup.assetRoot = gameFiles.c_str();
+        std::string data = playerFolder("XDG_DATA_HOME", ".local/share");
+        if (data.empty()) {
+            std::fprintf(stderr, "eggrun: no HOME or XDG_DATA_HOME: the best score is not kept\n");
+        } else {
+            useBestScoreFile(data + "/" + BEST_SCORE_FILE);
+        }
+    } else {
+        useBestScoreFile(BEST_SCORE_FILE);
     }
     if (startUp(startup) != 0) return 1;
     resetFrameLoop();
     while (!loopDone) runFramePass();
+    // A game still going when the program ends has ended too.
+    recordBestScore(score);
     shutDownAndHandOver();
     // Only reached when the menu program could not be started, as on a desktop.
     return 0;
