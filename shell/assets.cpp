@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/present.h"
 #include "shell/wav_check.h"
 
 Assets assets;
@@ -44,9 +45,8 @@ static const SoundFile SOUND_FILES[] = {
     {&assets.applauseSound, "sound/applause.wav"},
 };
 
-static const int SCREEN_WIDTH = 320;
-static const int SCREEN_HEIGHT = 240;
-static const int SCREEN_BITS = 8;
+// The desktop window's icon; the game itself never draws it.
+static const char ICON_FILE[] = "graphics/icon.bmp";
 static const int MIXER_RATE = 11025;
 static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
 static const int MIXER_BUFFER = 128;
@@ -131,7 +131,7 @@ int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CH
 int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
-    assets.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
+    assets.screen = openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
     // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
     // three fails whole when the audio driver asked for is missing, leaving the joystick down.
     // Without sound the game keeps its screen and its buttons and plays on in silence.
@@ -179,6 +179,7 @@ void releaseAssets() {
         if (*file.sheet != nullptr) SDL_FreeSurface(*file.sheet);
         *file.sheet = nullptr;
     }
+    closeScreen();
     SDL_Quit();
     assets.screen = nullptr;
 }

@@ -7,6 +7,7 @@
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/platform.h"
+#include "shell/present.h"
 #include "shell/states.h"
 
 Uint32 lastFrameTicks = 0;
@@ -48,8 +49,8 @@ void runFramePass() {
 
 void shutDownAndHandOver() {
     SDL_FillRect(assets.screen, nullptr, 0);
-    SDL_Flip(assets.screen);
-    SDL_FreeSurface(assets.screen);
+    presentScreen();
+    closeScreen();
     releaseAssets();
     // Neither result is looked at: where the menu program is missing the exec fails and the
     // caller ends the program normally.
