@@ -277,6 +277,8 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     for (const SheetFile& sheet : SHEET_FILES) files.push_back(sheet.path);
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
+    files.push_back("graphics/icon.bmp");
+    files.push_back("desktop/eggrun.png");
     for (const std::string& file : files) {
         std::vector<char> made = fileBytes(out + "/" + file);
         std::vector<char> committed = fileBytes(inRepo(file));

@@ -35,6 +35,7 @@ static const int32_t NEXT_STATES[STATE_GET_READY + 1][4] = {
 PassState takePassState() {
     PassState pass = {};
     saveGame(pass);
+    pass.quitEvent = frameEvent.type == SDL_QUIT;
     pass.badCell = -1;
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
@@ -147,7 +148,7 @@ static std::string checkChanges(const PassState& b, const PassState& a, int32_t 
     if (!allowed) return describe("state %d followed state %d", a.state, ran);
 
     int32_t freshQuit = ran == STATE_TITLE && a.controls.quit == 1 && b.controls.quit == 0;
-    if (a.loopDone != (b.loopDone || freshQuit)) {
+    if (a.loopDone != (b.loopDone || freshQuit || a.quitEvent)) {
         return describe("loopDone went %d -> %d (quit %d, previous quit %d, state %d)", b.loopDone,
                         a.loopDone, a.controls.quit, b.controls.quit, ran);
     }

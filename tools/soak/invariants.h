@@ -10,6 +10,7 @@
 // The game after a pass, as the checks need it: the whole game saved, and the grid summarised
 // as counts.
 struct PassState : GameSave {
+    int32_t quitEvent;     // the pass took SDL's quit event, which ends the loop from any state
     int32_t eggs;          // egg cells in the grid
     int32_t grain;         // grain cells in the grid
     int32_t badCell;       // the first cell (column * 27 + row) holding no tile code, or -1
