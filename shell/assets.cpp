@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/game.h"
 #include "shell/present.h"
 #include "shell/wav_check.h"
-
-#include "shell/game.h"
 
 Assets assets;
 
