@@ -13,7 +13,7 @@
 #include "shell/loop.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-#include "tools/sim/movie.h"
+#include "shell/movie.h"
 
 struct Shot {
     int32_t pass;

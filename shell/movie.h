@@ -1,4 +1,5 @@
-// Input movies: text files of "PASS TYPE CODE" lines that script the frame loop's events.
+// Input movies: text files of "PASS TYPE CODE" lines that script the frame loop's events. The
+// game records and replays them; the headless runner and the tools read them too.
 #pragma once
 
 #include <SDL.h>

@@ -1,5 +1,5 @@
 // The input movie parser.
-#include "tools/sim/movie.h"
+#include "shell/movie.h"
 
 #include <cerrno>
 #include <climits>
