@@ -12,6 +12,7 @@
 Uint32 lastFrameTicks = 0;
 SDL_Event frameEvent;
 int32_t loopDone = 0;
+int32_t passTookEvent = 0;
 
 // A pass that began 49 ms or less after the previous one sleeps this long first.
 static const Uint32 FRAME_SLEEP_MS = 25;
@@ -24,6 +25,7 @@ void resetFrameLoop() {
     lastFrameTicks = 0;
     frameEvent = SDL_Event{};
     loopDone = 0;
+    passTookEvent = 0;
     heldInputs = HeldInputs{};
     controls = Controls{};
     playFrameCounter = 0;
@@ -32,8 +34,9 @@ void resetFrameLoop() {
 void runFramePass() {
     Uint32 now = platformTicks();
     if (now - lastFrameTicks < FRAME_SLEEP_BELOW_MS) platformDelay(FRAME_SLEEP_MS);
-    // The result is not consulted: with nothing new the last event is handled again.
-    platformPollEvent(&frameEvent);
+    // The result only tells a recording what to write: with nothing new the last event is
+    // handled again.
+    passTookEvent = platformPollEvent(&frameEvent);
     handleEvent(&frameEvent);
     deriveControls();
     runStateHandler();

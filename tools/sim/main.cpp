@@ -95,11 +95,12 @@ int main(int argc, char** argv) {
 
     HeadlessRun run = {{}, 0, 0};
     if (!options.eventsPath.empty()) {
-        std::string error;
-        if (!loadMovie(options.eventsPath, run.events, error)) {
+        std::string error, warning;
+        if (!loadMovie(options.eventsPath, run.events, error, warning)) {
             std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), error.c_str());
             return 2;
         }
+        if (!warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), warning.c_str());
     }
     FILE* dump = nullptr;
     if (options.dumpPath == "-") {
