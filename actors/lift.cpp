@@ -9,6 +9,11 @@
 
 Lift lift;
 
+void startLift(int32_t column) {
+    lift.column = column;
+    lift.y = LIFT_START_Y;
+}
+
 // A rider stands this far above its platform.
 static const int32_t RIDER_HEIGHT = 16;
 // The catch window reaches at least this far below the riding height.

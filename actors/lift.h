@@ -9,7 +9,7 @@ struct Lift {
     int32_t y2;      // second platform, derived from y by rideLift
 };
 
-// Written by resetLevel, rideLift (y2) and moveLift (y).
+// Written by startLift, rideLift (y2) and moveLift (y).
 extern Lift lift;
 
 static const int32_t LIFT_START_Y = 225;
@@ -17,6 +17,8 @@ static const int32_t LIFT_SPACING = 80;
 static const int32_t LIFT_WRAP = 146;  // 226-unit cycle less the spacing
 static const int32_t LIFT_TOP_Y = 5;
 
+// The lift of a level in the given shaft column (0: none), its first platform at the bottom.
+void startLift(int32_t column);
 // Catches and carries the runner; called at the end of updateRunner.
 void rideLift();
 // Moves the first platform up one unit, wrapping to the bottom.

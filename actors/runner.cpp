@@ -11,7 +11,15 @@
 #include "world/playfield.h"
 
 Runner runner;
-RunnerFrame runnerFrame;
+// Values that live for one frame of updateRunner; animateRunner reads startX and startY.
+struct RunnerFrame {
+    int32_t supported;
+    int32_t startX;
+    int32_t startY;
+    int32_t walked;
+    int32_t climbed;
+};
+static RunnerFrame runnerFrame;
 
 // The arc, as bands of counters: from firstCounter on (until the next band) each arc step
 // moves the runner by step, or by hopStep during a hop onto a one-cell step.
@@ -89,7 +97,7 @@ static int32_t sidewaysHeld() { return controls.left == 1 || controls.right == 1
 
 // Facing and arc direction of a jump to the side; left wins when both keys are held.
 static void aimSideways() {
-    runner.facing = controls.left == 1 ? 0 : 1;
+    runner.facing = controls.left == 1 ? RUNNER_FACING_LEFT : RUNNER_FACING_RIGHT;
     runner.vx = controls.left == 1 ? -1 : 1;
 }
 
@@ -122,7 +130,7 @@ static void walkRight() {
     runner.x += 1;
     runner.onLadder = 0;
     runner.ladderJump = 0;
-    runner.facing = 1;
+    runner.facing = RUNNER_FACING_RIGHT;
     playWalkCue();
     // Pressing against the right edge still counts as no step, so the walking sound stops.
     if (runner.x > RUNNER_MAX_X) {
@@ -134,7 +142,7 @@ static void walkRight() {
 
 static void walkLeft() {
     runner.x -= 1;
-    runner.facing = 0;
+    runner.facing = RUNNER_FACING_LEFT;
     runner.onLadder = 0;
     runner.ladderJump = 0;
     playWalkCue();
@@ -311,7 +319,7 @@ static void runBounceTimer() {
 }
 
 static void startFall() {
-    runner.nudge = runner.facing == 1 ? FALL_NUDGE : -FALL_NUDGE;
+    runner.nudge = runner.facing == RUNNER_FACING_RIGHT ? FALL_NUDGE : -FALL_NUDGE;
     runner.arcCounter = ARC_FALL_START;
     runner.airborne = 1;
     runner.vx = 0;
@@ -348,6 +356,13 @@ static void testLanding() {
     int32_t row = (runner.y + jumpStep(runner.arcCounter) + 1) / CELL_SIZE + 1;
     if (runner.x % CELL_SIZE > FOOT_OVER_NEXT_ABOVE && isStandable(column + 1, row)) landRunner();
     if (runner.x % CELL_SIZE <= FOOT_OVER_OWN_UP_TO && isStandable(column, row)) landRunner();
+}
+
+void startRunner(int32_t x, int32_t y, int32_t facing) {
+    runner = Runner{};
+    runner.x = x;
+    runner.y = y;
+    runner.facing = facing;
 }
 
 void updateRunner() {
@@ -422,7 +437,7 @@ void checkRunnerDeath() {
 void drawRunner() {
     const RunnerPicture* picture = &CLIMB_PICTURE;
     if (runner.onLadder == 0) {
-        picture = runner.facing == 1 ? &WALK_RIGHT_PICTURE : &WALK_LEFT_PICTURE;
+        picture = runner.facing == RUNNER_FACING_RIGHT ? &WALK_RIGHT_PICTURE : &WALK_LEFT_PICTURE;
     }
     drawSprite(assets.runnerSheet, assets.screen, 0, picture->sourceY[runner.animFrame], runner.x,
                runner.y + picture->yOffset, picture->width, picture->height);

@@ -13,17 +13,10 @@
 Swan swans[SWAN_SLOTS];
 int32_t swanFrameCounter = 0;
 
-static const int32_t NO_SWAN = -1;
 static const int32_t DIRECTION_COUNT = 4;
 static const int32_t REVERSE = 2;          // d ^ REVERSE is the way back
 static const int32_t EAT_STEPS = 4;        // eatCounter runs 1 to 4, then the swan walks on
 static const int32_t EAT_CLEAR_STEP = 2;   // the grain goes at this step of the meal
-
-// The swan touches the runner when its position lies in these ranges around the runner's.
-static const int32_t TOUCH_LEFT = 6;    // x >= rx - 6
-static const int32_t TOUCH_RIGHT = 7;   // x <= rx + 7
-static const int32_t TOUCH_ABOVE = 11;  // y >= ry - 11
-static const int32_t TOUCH_BELOW = 15;  // y <= ry + 15
 
 static const int32_t SWAN_PICTURE_WIDTH = 32;   // sheet pixels
 static const int32_t SWAN_PICTURE_HEIGHT = 20;
@@ -176,15 +169,24 @@ void updateSwans() {
     }
 }
 
+void startSwan(int32_t slot, int32_t x, int32_t y, int32_t direction) {
+    Swan& swan = swans[slot];
+    swan.x = x;
+    swan.y = y;
+    swan.direction = direction;
+    swan.eatCounter = 0;
+}
+
+int32_t swanTouchesRunner(const Swan& swan, const Runner& r) {
+    return swan.x != NO_SWAN && swan.x >= r.x - SWAN_TOUCH_LEFT && swan.x <= r.x + SWAN_TOUCH_RIGHT &&
+           swan.y >= r.y - SWAN_TOUCH_ABOVE && swan.y <= r.y + SWAN_TOUCH_BELOW;
+}
+
 void checkSwanContact() {
     // The last egg was taken earlier in this frame: the level is won.
     if (gameState == STATE_LEVEL_DONE) return;
     for (const Swan& swan : swans) {
-        if (swan.x == NO_SWAN) continue;
-        if (swan.x >= runner.x - TOUCH_LEFT && swan.x <= runner.x + TOUCH_RIGHT &&
-            swan.y >= runner.y - TOUCH_ABOVE && swan.y <= runner.y + TOUCH_BELOW) {
-            gameState = STATE_LIFE_LOST;
-        }
+        if (swanTouchesRunner(swan, runner)) gameState = STATE_LIFE_LOST;
     }
 }
 

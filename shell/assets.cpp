@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "shell/game.h"
+
 Assets assets;
 
 struct SheetFile {
@@ -43,7 +45,7 @@ static const int SCREEN_WIDTH = 320;
 static const int SCREEN_HEIGHT = 240;
 static const int SCREEN_BITS = 8;
 static const int MIXER_RATE = 11025;
-static const int MIXER_CHANNELS = 2;
+static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
 static const int MIXER_BUFFER = 128;
 
 static std::string assetPath(const char* root, const char* path) {
@@ -78,6 +80,9 @@ static SDL_Surface* loadSheet(const std::string& path) {
 }
 
 int startUp(const StartupOptions& options) {
+    // Before anything can draw a random number: the game keeps rand()'s state where a save
+    // can copy it.
+    takeOverRandom();
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
@@ -109,7 +114,7 @@ int startUp(const StartupOptions& options) {
     if (options.openSound) {
         // Without an audio device the mixer stays closed, every chunk stays empty and every cue
         // is silent; the game plays on.
-        Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_CHANNELS, MIXER_BUFFER);
+        Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER);
         for (const SoundFile& file : SOUND_FILES) {
             std::string path = assetPath(options.assetRoot, file.path);
             *file.chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);

@@ -34,7 +34,7 @@ struct StartupOptions {
     int openSound;          // 1: open the mixer and load the chunks
 };
 
-// Opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
+// Takes rand()'s state over (takeOverRandom), then opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
 // game's fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
 // everything opened so far is released again.
 int startUp(const StartupOptions& options);

@@ -17,21 +17,8 @@
 #include "world/pickups.h"
 #include "world/reset.h"
 
-GameState gameState = STATE_TITLE;
-int32_t level = 0;
-int32_t lives = 0;
-int32_t score = 0;
-int32_t bonus = 0;
-int32_t timeLeft = 0;
-int32_t playFrameCounter = 0;
-
-static const int32_t NEW_GAME_LIVES = 5;
-static const int32_t FULL_BONUS = 1000;
-static const int32_t FULL_TIME = 900;
 static const int32_t TIME_STEP_FRAMES = 10;
 static const int32_t BONUS_STEP_FRAMES = 50;
-static const int32_t BONUS_STEP = 10;
-static const int32_t TALLY_POINTS = 10;
 static const Uint32 CAPTION_PAUSE_MS = 2000;
 static const Uint32 TALLY_PAUSE_MS = 1000;
 // The life-lost wait sleeps this long between questions to the mixer instead of spinning.
@@ -62,15 +49,7 @@ static void drawCaption(int32_t sourceY, int32_t x, int32_t y) {
 static void runTitle() {
     drawSprite(assets.startSheet, assets.screen, 0, 0, 0, 0, assets.startSheet->w, assets.startSheet->h);
     SDL_Flip(assets.screen);
-    if (controls.start == 1) {
-        lives = NEW_GAME_LIVES;
-        bonus = FULL_BONUS;
-        timeLeft = FULL_TIME;
-        score = 0;
-        level = newGameLevel;
-        loadLayout(level % LAYOUT_COUNT);
-        gameState = STATE_GET_READY;
-    }
+    if (controls.start == 1) startNewGame(newGameLevel);
     if (controls.quit == 1 && controls.previousQuit == 0) loopDone = 1;
 }
 

@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// What the bonus loses in play every fiftieth frame, and in the tally every frame, where the
+// score gains TALLY_POINTS.
+static const int32_t BONUS_STEP = 10;
+static const int32_t TALLY_POINTS = 10;
+
 // The level a new game starts at: 0 in the game; the headless runner may start further on.
 extern int32_t newGameLevel;
 

@@ -110,12 +110,9 @@ SDL_Event buttonEvent(Uint8 type, int button, int joystick) {
 }
 
 void setUpPlay(int32_t newLevel, bool keepGrid) {
-    level = newLevel;
-    if (!keepGrid) loadLayout(level % LAYOUT_COUNT);
-    lives = 5;
-    score = 0;
-    bonus = 1000;
-    timeLeft = 900;
+    Playfield drawn = playfield;
+    startNewGame(newLevel);
+    if (keepGrid) playfield = drawn;
     playFrameCounter = 0;
     swanFrameCounter = 0;
     flyerFrameCounter = 0;

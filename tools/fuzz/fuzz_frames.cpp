@@ -18,11 +18,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "actors/flyer.h"
-#include "actors/lift.h"
-#include "actors/runner.h"
-#include "actors/swans.h"
-#include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -30,7 +25,6 @@
 #include "tools/sim/headless.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/plain_pictures.h"
-#include "world/playfield.h"
 
 static const int32_t MOST_PASSES = 3000;
 static const int32_t PASSES_AFTER_LAST_EVENT = 60;
@@ -74,29 +68,6 @@ static SDL_Event eventFor(uint8_t kind, uint8_t code) {
     }
 }
 
-// Every game global back at its value at program start, as a fresh process would have it.
-static void resetToProgramStart() {
-    gameState = STATE_TITLE;
-    level = 0;
-    lives = 0;
-    score = 0;
-    bonus = 0;
-    timeLeft = 0;
-    runner = Runner{};
-    runnerFrame = RunnerFrame{};
-    flyer = Flyer{};
-    flyerFrameCounter = 0;
-    for (Swan& swan : swans) swan = Swan{};
-    swanFrameCounter = 0;
-    lift = Lift{};
-    playfield = Playfield{};
-    masterVolume = MAX_VOLUME;
-    std::srand(1);
-    useVirtualClock();
-    useScriptedEvents();
-    resetFrameLoop();
-}
-
 // The game starts up once, from the repository's pictures when it has them, else from plain
 // stand-ins that are deleted again once loaded.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -116,7 +87,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    resetToProgramStart();
+    resetProgram();
+    useVirtualClock();
+    useScriptedEvents();
     newGameLevel = data[0];
 
     HeadlessRun run = {{}, 0, 0};
@@ -130,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t last = pass + PASSES_AFTER_LAST_EVENT;
     if (last > MOST_PASSES) last = MOST_PASSES;
 
-    GameSnapshot before = takeSnapshot();
+    PassState before = takePassState();
     while (run.pass < last && !loopDone) {
         int32_t thisPass = run.pass;
         runHeadlessPass(run);
-        GameSnapshot after = takeSnapshot();
+        PassState after = takePassState();
         std::string fault = checkPass(before, after, newGameLevel);
         if (!fault.empty()) {
             std::fprintf(stderr, "eggrun-fuzz-frames: pass %d: %s\n  before: %s\n  after:  %s\n", thisPass,

@@ -1085,7 +1085,6 @@ static int32_t liftMovesAsAssumed() {
 void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
     // The proof borrows the game's globals and gives them back as they were.
     Runner savedRunner = runner;
-    RunnerFrame savedFrame = runnerFrame;
     Lift savedLift = lift;
     Controls savedControls = controls;
     GameState savedState = gameState;
@@ -1109,7 +1108,6 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
 
     runner = savedRunner;
-    runnerFrame = savedFrame;
     lift = savedLift;
     controls = savedControls;
     gameState = savedState;
