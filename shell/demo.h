@@ -10,8 +10,6 @@
 // Passes on the title without a key or button before the demo starts: 20 seconds at 40 passes
 // a second.
 static const int32_t DEMO_IDLE_PASSES = 800;
-// The demo movies are solve-level-N.movie for N from 0 up to this many.
-static const int32_t DEMO_MOVIE_COUNT = 8;
 
 // Turns the demo on. Off at program start: the game turns it on,
 // the headless runner only when asked.

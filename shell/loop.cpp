@@ -5,6 +5,7 @@
 
 #include "shell/assets.h"
 #include "shell/controls.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/platform.h"
 #include "shell/states.h"
@@ -40,6 +41,7 @@ void runFramePass() {
     handleEvent(&frameEvent);
     deriveControls();
     runStateHandler();
+    showDemoCaption();
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;

@@ -10,6 +10,7 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -51,6 +52,7 @@ static void runTitle() {
     SDL_Flip(assets.screen);
     if (controls.start == 1) startNewGame(newGameLevel);
     if (controls.quit == 1 && controls.previousQuit == 0) loopDone = 1;
+    noteTitlePass();
 }
 
 static void runGetReady() {

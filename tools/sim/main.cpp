@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/assets.h"
+#include "shell/demo.h"
 #include "shell/loop.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
@@ -27,11 +28,12 @@ struct Options {
     std::string dumpPath;
     std::vector<Shot> shots;
     std::string assetRoot;
+    int demo = 0;
 };
 
 static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
-    "                  [--shot P:FILE]... [--assets DIR]\n";
+    "                  [--shot P:FILE]... [--assets DIR] [--demo]\n";
 
 static int badOption(const std::string& message) {
     std::fprintf(stderr, "eggrun-sim: %s\n%s", message.c_str(), USAGE);
@@ -58,6 +60,10 @@ static int parseOptions(int argc, char** argv, Options& options) {
         if (option == "--help" || option == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
+        }
+        if (option == "--demo") {
+            options.demo = 1;
+            continue;
         }
         if (option != "--events" && option != "--passes" && option != "--start-level" &&
             option != "--dump" && option != "--shot" && option != "--assets") {
@@ -117,6 +123,7 @@ int main(int argc, char** argv) {
         if (dump != nullptr && dump != stdout) std::fclose(dump);
         return 1;
     }
+    if (options.demo) enableDemo();
     int status = 0;
     while (run.pass < options.passes && !loopDone) {
         int32_t pass = run.pass;
