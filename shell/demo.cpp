@@ -65,12 +65,13 @@ static void endDemo() {
 }
 
 // The demo has shown what it came for: its level is done and the next one begins, or its game
-// is over, or it has run long past its movie.
+// is over, or it has run long past its movie. It ends before a game-over screen would run, so
+// a demo's game never ends as a player's does and its score is never kept.
 static int demoFinished() {
     if (gameState == STATE_LEVEL_DONE) demoLevelDone = 1;
     if (gameState != STATE_TITLE) demoGameBegun = 1;
     if (demoLevelDone && gameState == STATE_LEVEL_START) return 1;
-    if (demoGameBegun && gameState == STATE_TITLE) return 1;
+    if (demoGameBegun && (gameState == STATE_TITLE || gameState == STATE_GAME_OVER)) return 1;
     int32_t lastPass = demoEvents.empty() ? 0 : demoEvents.back().pass;
     return demoPass > lastPass + DEMO_OVERTIME_PASSES;
 }
