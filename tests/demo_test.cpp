@@ -14,6 +14,7 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/demo.h"
+#include "shell/demo_movies.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/movie.h"
@@ -84,7 +85,7 @@ struct DemoRun {
     void pass() { runHeadlessPass(run); }
 };
 
-TEST(Demo, PlaysEachLevelFromAFreshGameAndGivesTheTitleBackAsItWas) {
+TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
     DemoRun demo(PLAYED_FIRST);
     // Back on the title after the game; the demo waits for 800 passes without input, counted
     // from the pass after the last key (302).
@@ -92,7 +93,7 @@ TEST(Demo, PlaysEachLevelFromAFreshGameAndGivesTheTitleBackAsItWas) {
     ASSERT_EQ(gameState, STATE_TITLE);
     ASSERT_GT(playFrameCounter, 0);
     int32_t idleFrom = 303;
-    for (int32_t movie = 0; movie < 2; ++movie) {
+    for (int32_t movie = 0; movie < DEMO_MOVIE_COUNT; ++movie) {
         TitleSnapshot before;
         int32_t started = -1;
         while (started < 0 && demo.run.pass < idleFrom + 5000) {
