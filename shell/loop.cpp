@@ -5,6 +5,7 @@
 
 #include "shell/assets.h"
 #include "shell/controls.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/platform.h"
 #include "shell/present.h"
@@ -13,6 +14,7 @@
 Uint32 lastFrameTicks = 0;
 SDL_Event frameEvent;
 int32_t loopDone = 0;
+int32_t passTookEvent = 0;
 
 // A pass that began 49 ms or less after the previous one sleeps this long first.
 static const Uint32 FRAME_SLEEP_MS = 25;
@@ -25,6 +27,7 @@ void resetFrameLoop() {
     lastFrameTicks = 0;
     frameEvent = SDL_Event{};
     loopDone = 0;
+    passTookEvent = 0;
     heldInputs = HeldInputs{};
     controls = Controls{};
     playFrameCounter = 0;
@@ -33,11 +36,13 @@ void resetFrameLoop() {
 void runFramePass() {
     Uint32 now = platformTicks();
     if (now - lastFrameTicks < FRAME_SLEEP_BELOW_MS) platformDelay(FRAME_SLEEP_MS);
-    // The result is not consulted: with nothing new the last event is handled again.
-    platformPollEvent(&frameEvent);
+    // The result only tells a recording what to write: with nothing new the last event is
+    // handled again.
+    passTookEvent = platformPollEvent(&frameEvent);
     handleEvent(&frameEvent);
     deriveControls();
     runStateHandler();
+    showDemoCaption();
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;

@@ -9,6 +9,7 @@
 extern Uint32 lastFrameTicks;  // tick reading at the top of the previous pass; 0 before the first
 extern SDL_Event frameEvent;   // the record SDL_PollEvent fills; handled again when no event came
 extern int32_t loopDone;       // set by the title screen's quit and by SDL's quit event
+extern int32_t passTookEvent;  // 1 when this pass's poll took a new event into frameEvent
 
 // Clears the loop variables, the held inputs and the controls, as start-up does before the
 // first pass.

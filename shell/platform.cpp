@@ -18,7 +18,10 @@ void platformDelay(Uint32 ms) { platform.delay(ms); }
 // The keys the desktop window keeps for itself are taken here and never reach the game, and a
 // desktop pad's events become the handheld's buttons; the record is written only when an
 // event for the game comes.
+int32_t eventsFromMovie = 0;
+
 int platformPollEvent(SDL_Event* event) {
+    if (eventsFromMovie) return platform.pollEvent(event);
     SDL_Event taken;
     for (;;) {
         if (takePadEvent(&taken)) break;

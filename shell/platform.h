@@ -15,6 +15,11 @@ struct PlatformHooks {
 // The hooks in force; SDL's own at program start. Written only by the use* calls below.
 extern PlatformHooks platform;
 
+// 1 while the frame loop's events come from a movie (a replay or the title's demo): they are
+// the handheld's own events already and the desktop's pad translation leaves them alone.
+// Written by the replay and the demo when they take over the event source and give it back.
+extern int32_t eventsFromMovie;
+
 // Called by the frame loop once per pass, and by the state screens that sleep. The poll leaves
 // out the keys the desktop window keeps for itself.
 Uint32 platformTicks();

@@ -12,6 +12,7 @@
 #include "shell/present.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -68,6 +69,7 @@ static void runTitle() {
     presentScreen();
     if (controls.start == 1) startNewGame(newGameLevel);
     if (controls.quit == 1 && controls.previousQuit == 0) loopDone = 1;
+    noteTitlePass();
 }
 
 static void runGetReady() {

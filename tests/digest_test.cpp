@@ -21,7 +21,7 @@
 #include "tests/support.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-#include "tools/sim/movie.h"
+#include "shell/movie.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/sim/movie.h"
+#include "shell/movie.h"
 
 struct HeadlessRun {
     std::vector<MovieEvent> events;

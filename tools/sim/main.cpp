@@ -11,11 +11,12 @@
 
 #include "shell/assets.h"
 #include "shell/best_score.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
+#include "shell/movie.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-#include "tools/sim/movie.h"
 
 struct Shot {
     int32_t pass;
@@ -30,11 +31,12 @@ struct Options {
     std::vector<Shot> shots;
     std::string assetRoot;
     std::string bestScorePath;  // none: no best score is read, shown or written
+    int demo = 0;
 };
 
 static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
-    "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE]\n";
+    "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE] [--demo]\n";
 
 static int badOption(const std::string& message) {
     std::fprintf(stderr, "eggrun-sim: %s\n%s", message.c_str(), USAGE);
@@ -61,6 +63,10 @@ static int parseOptions(int argc, char** argv, Options& options) {
         if (option == "--help" || option == "-h") {
             std::fputs(USAGE, stdout);
             std::exit(0);
+        }
+        if (option == "--demo") {
+            options.demo = 1;
+            continue;
         }
         if (option != "--events" && option != "--passes" && option != "--start-level" &&
             option != "--dump" && option != "--shot" && option != "--assets" && option != "--best-score") {
@@ -100,11 +106,12 @@ int main(int argc, char** argv) {
 
     HeadlessRun run = {{}, 0, 0};
     if (!options.eventsPath.empty()) {
-        std::string error;
-        if (!loadMovie(options.eventsPath, run.events, error)) {
+        std::string error, warning;
+        if (!loadMovie(options.eventsPath, run.events, error, warning)) {
             std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), error.c_str());
             return 2;
         }
+        if (!warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), warning.c_str());
     }
     FILE* dump = nullptr;
     if (options.dumpPath == "-") {
@@ -122,6 +129,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.bestScorePath.empty()) useBestScoreFile(options.bestScorePath);
+    if (options.demo) enableDemo();
     int status = 0;
     while (run.pass < options.passes && !loopDone) {
         int32_t pass = run.pass;

@@ -21,7 +21,7 @@
 #include "shell/loop.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-#include "tools/sim/movie.h"
+#include "shell/movie.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/plain_pictures.h"
 #include "tools/soak/player.h"

@@ -1,0 +1,4 @@
+// The game's version, set in one place: the project's version in the build.
+#pragma once
+
+extern const char GAME_VERSION[];

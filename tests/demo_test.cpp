@@ -1,0 +1,199 @@
+// The demo on the title: when it starts, that it plays a whole level from a fresh game whatever
+// came before, and that the title comes back exactly as it was, also when a key ends it.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "shell/assets.h"
+#include "shell/controls.h"
+#include "shell/demo.h"
+#include "shell/demo_movies.h"
+#include "shell/game.h"
+#include "shell/loop.h"
+#include "shell/movie.h"
+#include "shell/platform.h"
+#include "shell/recording.h"
+#include "tests/support.h"
+#include "tools/sim/dump.h"
+#include "tools/sim/headless.h"
+#include "world/playfield.h"
+
+namespace {
+
+// Everything the title shows and keeps: the whole game as the dump writes it, the loop's
+// record, rand()'s state and the screen's pixels.
+struct TitleSnapshot {
+    std::string state;
+    SDL_Event record;
+    std::vector<char> random;
+    std::vector<Uint8> pixels;
+};
+
+TitleSnapshot snapshot() {
+    TitleSnapshot shot;
+    shot.state = stateLine(0);
+    shot.record = frameEvent;
+    GameSave save;
+    saveGame(save);
+    shot.random.assign(save.random, save.random + RANDOM_STATE_BYTES);
+    SDL_Surface* screen = assets.screen;
+    for (int y = 0; y < screen->h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(screen->pixels) + y * screen->pitch;
+        shot.pixels.insert(shot.pixels.end(), row, row + screen->w);
+    }
+    return shot;
+}
+
+void expectSameTitle(const TitleSnapshot& before, const TitleSnapshot& after) {
+    EXPECT_EQ(after.state, before.state);
+    EXPECT_EQ(after.record.type, before.record.type);
+    EXPECT_EQ(std::memcmp(&after.record, &before.record, sizeof(SDL_Event)), 0);
+    EXPECT_TRUE(after.random == before.random) << "rand()'s state differs";
+    EXPECT_TRUE(after.pixels == before.pixels) << "the title's pixels differ";
+}
+
+int32_t eggsLeft() {
+    int32_t eggs = 0;
+    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
+        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) eggs += tileAt(column, row) == TILE_EGG;
+    }
+    return eggs;
+}
+
+// A game played and left before the demo, so that nothing the demo shows comes from a fresh
+// program by chance: swans have drawn from rand(), counters have moved, the volume is down.
+const char PLAYED_FIRST[] =
+    "0 keydown tab\n2 keyup tab\n100 keydown right\n160 keyup right\n170 joydown 17\n174 joyup 17\n"
+    "300 keydown escape\n302 keyup escape\n";
+
+struct DemoRun {
+    HeadlessRun run = {{}, 0, 0};
+    DemoRun(const char* movie) {
+        std::string error;
+        EXPECT_EQ(parseMovie(movie, run.events, error), 1) << error;
+        EXPECT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+        enableDemo();
+    }
+    ~DemoRun() { stopHeadless(); }
+    void pass() { runHeadlessPass(run); }
+};
+
+TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
+    DemoRun demo(PLAYED_FIRST);
+    // Back on the title after the game; the demo waits for 800 passes without input, counted
+    // from the pass after the last key (302).
+    while (demo.run.pass < 400) demo.pass();
+    ASSERT_EQ(gameState, STATE_TITLE);
+    ASSERT_GT(playFrameCounter, 0);
+    int32_t idleFrom = 303;
+    for (int32_t movie = 0; movie < DEMO_MOVIE_COUNT; ++movie) {
+        TitleSnapshot before;
+        int32_t started = -1;
+        while (started < 0 && demo.run.pass < idleFrom + 5000) {
+            before = snapshot();
+            demo.pass();
+            if (demoRunning()) started = demo.run.pass;
+        }
+        ASSERT_GE(started, 0) << "no demo started";
+        if (movie == 0) {
+            EXPECT_EQ(started - idleFrom, DEMO_IDLE_PASSES);
+        }
+        // The demo's game: a fresh program's, so the movie's level ends as it does headless.
+        int32_t levelDone = -1, eggsAtEnd = -1, livesAtEnd = -1, level0 = -1;
+        while (demoRunning() && demo.run.pass < started + 5000) {
+            demo.pass();
+            if (gameState == STATE_PLAYING && level0 < 0) level0 = level;
+            if (gameState == STATE_LEVEL_DONE && levelDone < 0) {
+                levelDone = demo.run.pass - 1 - started;  // the demo's own pass number
+                eggsAtEnd = eggsLeft();
+                livesAtEnd = lives;
+            }
+        }
+        ASSERT_FALSE(demoRunning());
+        EXPECT_EQ(level0, movie);
+        EXPECT_EQ(eggsAtEnd, 0) << "the demo of level " << movie << " left eggs";
+        EXPECT_EQ(livesAtEnd, NEW_GAME_LIVES);
+        if (movie == 0) {
+            EXPECT_EQ(levelDone, 654);  // as the movie ends its level from program start
+        }
+        // The pass that ended the demo was a title pass again, drawn and kept as before.
+        expectSameTitle(before, snapshot());
+        idleFrom = demo.run.pass;
+    }
+}
+
+// A key ends the demo at once and is used up; a recording of the whole run, demo and all,
+// replays without the demo to the same end.
+TEST(Demo, AKeyEndsItAndARecordingOfItReplaysWithoutIt) {
+    std::string folder = makeTempDir();
+    std::string path = folder + "/run.movie";
+    std::string error;
+    {
+        DemoRun demo(PLAYED_FIRST);
+        ASSERT_EQ(startRecording(path, error), 1) << error;
+        TitleSnapshot before;
+        while (!demoRunning() && demo.run.pass < 2000) {
+            before = snapshot();
+            demo.pass();
+            recordPass();
+        }
+        ASSERT_TRUE(demoRunning());
+        for (int32_t pass = 0; pass < 200; ++pass) {
+            demo.pass();
+            recordPass();
+        }
+        ASSERT_EQ(gameState, STATE_PLAYING);
+        queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_TAB));
+        demo.pass();
+        recordPass();
+        EXPECT_FALSE(demoRunning());
+        EXPECT_EQ(heldInputs.start, 0);  // the press ended the demo and nothing else
+        expectSameTitle(before, snapshot());
+        // The release goes to the title; then a game is started and played a little.
+        queueScriptedEvent(keyEvent(SDL_KEYUP, SDLK_TAB));
+        for (int32_t pass = 0; pass < 20; ++pass) {
+            demo.pass();
+            recordPass();
+        }
+        queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_TAB));
+        for (int32_t pass = 0; pass < 300; ++pass) {
+            demo.pass();
+            recordPass();
+        }
+        ASSERT_EQ(finishRecording(error), 1) << error;
+    }
+    std::string recorded = stateLine(0);
+    EXPECT_EQ(gameState, STATE_PLAYING);
+
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(folder);
+    HeadlessRun run = {{}, 0, 0};
+    ASSERT_EQ(parseMovie(text, run.events, error), 1) << error;
+    // The player's events only: the demo's are not, nor the press that ended it.
+    EXPECT_EQ(run.events.size(), 8u + 2u) << text;
+    MovieEnd end = {};
+    ASSERT_EQ(findMovieEnd(text, end), 1);
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+    while (run.pass < end.passes) runHeadlessPass(run);
+    EXPECT_EQ(stateLine(0), recorded);
+    stopHeadless();
+}
+
+TEST(Demo, HeadlessRunnerShowsNoDemoUnlessAsked) {
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+    HeadlessRun run = {{}, 0, 0};
+    while (run.pass < DEMO_IDLE_PASSES + 50) runHeadlessPass(run);
+    EXPECT_FALSE(demoRunning());
+    EXPECT_EQ(gameState, STATE_TITLE);
+    stopHeadless();
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// Movies recorded by the game and replayed in it: the unfinished last line, the end line, the
+// recorder against the headless runner, and the game's replay against the runner's frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/controls.h"
+#include "shell/loop.h"
+#include "shell/movie.h"
+#include "shell/platform.h"
+#include "shell/recording.h"
+#include "tests/support.h"
+#include "tools/sim/headless.h"
+
+namespace {
+
+// A temporary folder, removed with everything in it when the test ends.
+struct TempFolder {
+    std::string path = makeTempDir();
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::string file(const std::string& name, const std::string& text) const {
+        std::string full = path + "/" + name;
+        std::ofstream(full) << text;
+        return full;
+    }
+};
+
+std::string readText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string inSource(const std::string& command) { return "cd '" + sourceDir() + "' && " + command; }
+
+TEST(MovieFile, OnlyAnUnfinishedLastLineIsForgiven) {
+    struct Case {
+        const char* text;
+        int ok;
+        size_t events;
+        const char* message;  // in the warning when ok, in the error otherwise; "" for neither
+    };
+    const Case cases[] = {
+        {"0 keydown tab\n5 keyd", 1, 1, "line 2"},                // cut off while writing
+        {"0 keydown tab\n5 joydown 1", 1, 2, ""},                 // whole, only the newline missing
+        {"0 keydown tab\n5 keyd\n", 0, 1, "line 2"},              // finished, and wrong
+        {"5 keyd\n0 keydown tab\n", 0, 0, "line 1"},              // wrong, not the last
+        {"9 keydown tab\n3 keyup tab", 1, 1, "line 2"},           // a cut-off pass number reads smaller
+        {"0 keydown tab\n# end passes 1", 1, 1, ""},              // a comment needs no newline
+    };
+    for (const Case& c : cases) {
+        std::vector<MovieEvent> events;
+        std::string error, warning;
+        int ok = parseMovie(c.text, events, error, warning);
+        EXPECT_EQ(ok, c.ok) << c.text;
+        EXPECT_EQ(events.size(), c.events) << c.text;
+        const std::string& said = c.ok ? warning : error;
+        if (c.message[0] == '\0') {
+            EXPECT_EQ(warning, "") << c.text;
+        } else {
+            EXPECT_EQ(said.find(c.message), 0u) << c.text << " -> " << said;
+        }
+        if (ok) {
+            EXPECT_EQ(error, "") << c.text;
+        }
+    }
+}
+
+TEST(MovieFile, EndLineReadsBackAndTheLastOneCounts) {
+    MovieEnd written = {2345, 6, 9, 0, 123450, 20000};
+    std::string text = "0 keydown tab\n" + movieEndLine({1, 1, 0, 0, 0, 0}) + "\n" + movieEndLine(written) + "\n";
+    MovieEnd read = {};
+    ASSERT_EQ(findMovieEnd(text, read), 1);
+    EXPECT_EQ(read.passes, 2345);
+    EXPECT_EQ(read.state, 6);
+    EXPECT_EQ(read.level, 9);
+    EXPECT_EQ(read.lives, 0);
+    EXPECT_EQ(read.score, 123450);
+    EXPECT_EQ(read.playFrameCounter, 20000);
+    for (const char* other : {"# end of the game\n", "# end passes 5 state 1\n", "0 keydown tab\n",
+                              "# end passes -5 state 1 level 0 lives 0 score 0 playFrameCounter 0\n"}) {
+        EXPECT_EQ(findMovieEnd(other, read), 0) << other;
+    }
+}
+
+// The recorder in the game's own loop: a volume button held, then an event no movie line can
+// hold (the mouse) takes the record's place and stops the stepping. The recording, replayed
+// headless, must step the volume exactly as often.
+TEST(Recording, ReplaysHeadlessToTheSameVolumeAndControls) {
+    TempFolder folder;
+    std::string path = folder.path + "/run.movie";
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+    std::string error;
+    ASSERT_EQ(startRecording(path, error), 1) << error;
+    SDL_Event mouse = SDL_Event{};
+    mouse.type = SDL_MOUSEMOTION;
+    struct Step {
+        int32_t pass;
+        SDL_Event event;
+    };
+    const Step steps[] = {
+        {2, buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN)},
+        {9, mouse},
+        {12, keyEvent(SDL_KEYDOWN, SDLK_LEFT)},
+        {13, mouse},
+        {20, buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN)},
+    };
+    for (int32_t pass = 0; pass < 30; ++pass) {
+        for (const Step& step : steps) {
+            if (step.pass == pass) queueScriptedEvent(step.event);
+        }
+        runFramePass();
+        recordPass();
+    }
+    int32_t volume = masterVolume;
+    int32_t left = heldInputs.left;
+    ASSERT_EQ(finishRecording(error), 1) << error;
+    stopHeadless();
+    EXPECT_EQ(volume, 128 - 7);  // passes 2 to 8
+    EXPECT_EQ(left, 1);
+
+    std::string text = readText(path);
+    EXPECT_EQ(text.find("# eggrun "), 0u) << text;
+    EXPECT_NE(text.find("\n9 keyup 0\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n13 "), std::string::npos) << text;  // the mouse after a key: nothing
+    MovieEnd end = {};
+    ASSERT_EQ(findMovieEnd(text, end), 1);
+    EXPECT_EQ(end.passes, 30);
+
+    HeadlessRun run = {{}, 0, 0};
+    ASSERT_EQ(parseMovie(text, run.events, error), 1) << error;
+    masterVolume = MAX_VOLUME;  // as a fresh program has it
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+    while (run.pass < end.passes) runHeadlessPass(run);
+    EXPECT_EQ(masterVolume, volume);
+    EXPECT_EQ(heldInputs.left, left);
+    stopHeadless();
+}
+
+TEST(Recording, UnwritableFileIsRefusedBeforeTheGameStarts) {
+    TempFolder folder;
+    ChildResult result = runChild(inSource(programCommand("eggrun") + " --record " + folder.path + "/no/such/folder.movie"));
+    EXPECT_EQ(result.status, 2) << result.output;
+    EXPECT_NE(result.output.find("cannot write the recording"), std::string::npos) << result.output;
+}
+
+// The game replays a movie in its window, at its own pace and with its mixer open, and records
+// the replay: the frames must be the headless runner's, pixel for pixel, and the recording the
+// same events with the runner's end.
+TEST(Replay, GameShowsTheRunnersFramesAndRecordsTheSameRun) {
+    TempFolder folder;
+    const std::string movie = "tests/movies/quit-to-title.movie";
+    const int32_t shots[] = {4, 30, 60, 120, 195, 210};
+    std::string gameShots, simShots;
+    for (int32_t pass : shots) {
+        gameShots += " --shot " + std::to_string(pass) + ":" + folder.path + "/game-" + std::to_string(pass) + ".bmp";
+        simShots += " --shot " + std::to_string(pass) + ":" + folder.path + "/sim-" + std::to_string(pass) + ".bmp";
+    }
+    std::string recorded = folder.path + "/again.movie";
+    ChildResult game = runChild(inSource(programCommand("eggrun") + " --replay " + movie + " --record " + recorded + gameShots));
+    ASSERT_EQ(game.status, 0) << game.output;
+    ChildResult sim = runChild(inSource(programCommand("eggrun-sim") + " --events " + movie + simShots + " --dump " +
+                                        folder.path + "/dump"));
+    ASSERT_EQ(sim.status, 0) << sim.output;
+    for (int32_t pass : shots) {
+        std::string gameShot = readText(folder.path + "/game-" + std::to_string(pass) + ".bmp");
+        ASSERT_FALSE(gameShot.empty()) << pass;
+        EXPECT_TRUE(gameShot == readText(folder.path + "/sim-" + std::to_string(pass) + ".bmp")) << "pass " << pass;
+    }
+
+    std::vector<MovieEvent> original, again;
+    std::string error;
+    ASSERT_EQ(loadMovie(sourceDir() + "/" + movie, original, error), 1) << error;
+    ASSERT_EQ(loadMovie(recorded, again, error), 1) << error;
+    std::string originalLines, againLines;
+    for (const MovieEvent& event : original) originalLines += movieLine(event) + "\n";
+    for (const MovieEvent& event : again) againLines += movieLine(event) + "\n";
+    EXPECT_EQ(againLines, originalLines);
+    MovieEnd end = {};
+    ASSERT_EQ(findMovieEnd(readText(recorded), end), 1);
+    std::string dump = readText(folder.path + "/dump");
+    std::string last = dump.substr(dump.rfind('\n', dump.size() - 2) + 1);
+    EXPECT_EQ(last.find("{\"pass\":" + std::to_string(end.passes - 1) + ",\"state\":" + std::to_string(end.state) +
+                        ",\"level\":" + std::to_string(end.level) + ",\"lives\":" + std::to_string(end.lives) +
+                        ",\"score\":" + std::to_string(end.score)),
+              0u)
+        << last;
+    EXPECT_NE(last.find("\"playFrameCounter\":" + std::to_string(end.playFrameCounter) + ","), std::string::npos);
+}
+
+TEST(Replay, BadMoviesGetTheRunnersMessageAndNothingRuns) {
+    TempFolder folder;
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"0 keydown tab\n0 keydwn 3\n", "line 2: bad event type"},
+        {"5 keydown tab\n4 keyup tab\n", "line 2: pass 4 comes before"},
+        {"1 joydown 19\n", "line 1: bad button number"},
+    };
+    for (const Case& c : cases) {
+        std::string movie = folder.file("bad.movie", c.text);
+        std::string shot = folder.path + "/shot.bmp";
+        ChildResult result = runChild(inSource(programCommand("eggrun") + " --replay " + movie + " --shot 0:" + shot));
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_NE(result.output.find(movie + ": " + c.message), std::string::npos) << result.output;
+        EXPECT_FALSE(std::filesystem::exists(shot)) << "a pass ran";
+    }
+    ChildResult missing = runChild(inSource(programCommand("eggrun") + " --replay " + folder.path + "/none.movie"));
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+}
+
+// A recording cut off while a line was written: the runner leaves that line out and says so.
+TEST(Replay, CutOffRecordingPlaysWithAWarning) {
+    TempFolder folder;
+    std::string movie = folder.file("cut.movie", "# eggrun\n0 keydown tab\n3 keyup t");
+    ChildResult result = runChild(inSource(programCommand("eggrun-sim") + " --events " + movie + " --passes 5 --dump -"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("line 3: bad key code: t (an unfinished last line, left out)"), std::string::npos)
+        << result.output;
+}
+
+}  // namespace
