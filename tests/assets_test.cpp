@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -80,11 +78,6 @@ const DrawnRectangle DRAWN_RECTANGLES[] = {
     {"graphics/quillo.bmp", 0, 72, 32, 24},
 };
 
-const char* const SHEET_FILES[] = {
-    "graphics/start.bmp",  "graphics/blocks.bmp", "graphics/frontend.bmp", "graphics/numbers.bmp",
-    "graphics/runner.bmp", "graphics/swans.bmp",  "graphics/quillo.bmp",
-};
-
 struct SoundLimits {
     const char* file;
     double shortest, longest;  // seconds
@@ -102,20 +95,6 @@ const int FULL_SCALE = 32767;
 
 std::string inRepo(const std::string& path) { return sourceDir() + "/" + path; }
 
-Uint8 sheetPixel(SDL_Surface* sheet, int x, int y) {
-    return static_cast<Uint8*>(sheet->pixels)[y * sheet->pitch + x];
-}
-
-std::vector<char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string fileText(const std::string& path) {
-    std::vector<char> bytes = fileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Runs the generator as its own process; returns its exit status, -1 if it did not run.
 int runGenerator(const std::string& source, const std::string& out, const std::string& log) {
     std::string command = programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out +
@@ -125,26 +104,15 @@ int runGenerator(const std::string& source, const std::string& out, const std::s
     return WEXITSTATUS(status);
 }
 
-
-void removeTree(const std::string& folder) {
-    std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
 }  // namespace
 
 TEST(AssetsTest, SheetsAreEightBitWithTheScreensPalette) {
     openTestScreen();
     SDL_Palette* screenPalette = assets.screen->format->palette;
     ASSERT_NE(screenPalette, nullptr);
-    for (const char* file : SHEET_FILES) {
-        SCOPED_TRACE(file);
-        SDL_Surface* sheet = SDL_LoadBMP(inRepo(file).c_str());
+    for (const char* name : SHEET_NAMES) {
+        SCOPED_TRACE(name);
+        SDL_Surface* sheet = SDL_LoadBMP(picturePath(sourceDir(), name).c_str());
         ASSERT_NE(sheet, nullptr) << SDL_GetError();
         EXPECT_EQ(sheet->format->BitsPerPixel, 8);
         ASSERT_NE(sheet->format->palette, nullptr);
@@ -168,7 +136,7 @@ TEST(AssetsTest, SheetsCoverEveryRectangleTheGameDraws) {
         EXPECT_LE(drawn.y + drawn.height, sheet->h);
         int shown = 0;
         for (int y = drawn.y; y < drawn.y + drawn.height && y < sheet->h; ++y) {
-            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) shown += sheetPixel(sheet, x, y) != 0;
+            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) shown += surfacePixel(sheet, x, y) != 0;
         }
         EXPECT_GT(shown, 0);
         SDL_FreeSurface(sheet);
@@ -192,10 +160,10 @@ TEST(AssetsTest, StatusStripsLeaveTheDigitsRoomPlain) {
     SDL_Surface* sheet = SDL_LoadBMP(inRepo("graphics/frontend.bmp").c_str());
     ASSERT_NE(sheet, nullptr);
     for (const Room& room : ROOMS) {
-        Uint8 backing = sheetPixel(sheet, room.x, room.y);
+        Uint8 backing = surfacePixel(sheet, room.x, room.y);
         for (int y = room.y; y < room.y + DIGIT_HEIGHT; ++y) {
             for (int x = room.x; x < room.x + room.width; ++x) {
-                ASSERT_EQ(sheetPixel(sheet, x, y), backing) << "room at " << room.x << "," << room.y;
+                ASSERT_EQ(surfacePixel(sheet, x, y), backing) << "room at " << room.x << "," << room.y;
             }
         }
     }
@@ -221,13 +189,13 @@ TEST(AssetsTest, SwansStandInTheirCells) {
         int row = feet.y + SWAN_HEIGHT - 1;
         auto rowIsEmpty = [&](int y) {
             for (int x = 0; x < sheet->w; ++x) {
-                if (sheetPixel(sheet, x, y) != 0) return false;
+                if (surfacePixel(sheet, x, y) != 0) return false;
             }
             return true;
         };
         while (row > feet.y && rowIsEmpty(row)) --row;
         for (int x = 0; x < sheet->w; ++x) {
-            if (sheetPixel(sheet, x, row) == 0) continue;
+            if (surfacePixel(sheet, x, row) == 0) continue;
             EXPECT_GE(x, feet.firstColumn) << "picture at " << feet.y;
             EXPECT_LT(x, feet.firstColumn + CELL_PIXELS) << "picture at " << feet.y;
         }
@@ -276,17 +244,17 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
 TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::string out = makeTempDir();
     ASSERT_FALSE(out.empty());
-    ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << fileText(out + "/log.txt");
-    std::vector<std::string> files(std::begin(SHEET_FILES), std::end(SHEET_FILES));
+    ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << readFile(out + "/log.txt");
+    std::vector<std::string> files;
+    for (const char* name : SHEET_NAMES) files.push_back(std::string("graphics/") + name + ".bmp");
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
     for (const std::string& file : files) {
-        std::vector<char> made = fileBytes(out + "/" + file);
-        std::vector<char> committed = fileBytes(inRepo(file));
+        std::string made = readFile(out + "/" + file);
+        std::string committed = readFile(inRepo(file));
         EXPECT_FALSE(made.empty()) << file;
         EXPECT_TRUE(made == committed) << file << " differs from what art/ makes now: run eggrun-assets";
     }
-    removeTree(out);
 }
 
 // A broken source stops the generator with status 1 and a message naming the file and line.
@@ -307,13 +275,12 @@ TEST(AssetsTest, GeneratorRefusesBrokenSources) {
         std::string folder = makeTempDir();
         ASSERT_FALSE(folder.empty());
         std::string kind = std::string(broken.file) == "loud.txt" ? "sound" : "sheet";
-        writeText(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
-        writeText(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");
-        writeText(folder + "/" + broken.file, broken.text);
+        writeFile(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
+        writeFile(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");
+        writeFile(folder + "/" + broken.file, broken.text);
         std::string log = folder + "/log.txt";
         EXPECT_EQ(runGenerator(folder, folder + "/out", log), 1);
-        std::string message = fileText(log);
+        std::string message = readFile(log);
         EXPECT_NE(message.find(broken.where), std::string::npos) << message;
-        removeTree(folder);
     }
 }

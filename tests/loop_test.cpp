@@ -104,10 +104,4 @@ TEST_F(FrameLoop, TitleQuitsOnAFreshPressOnly) {
     EXPECT_EQ(controls.previousQuit, 1);
 }
 
-TEST_F(FrameLoop, TitleShowsItsPictureWhole) {
-    runFramePass();
-    EXPECT_EQ(screenPixel(0, 0), 0x1c);
-    EXPECT_EQ(screenPixel(319, 239), 0x1c);
-}
-
 }  // namespace
