@@ -43,7 +43,7 @@ static const int SCREEN_WIDTH = 320;
 static const int SCREEN_HEIGHT = 240;
 static const int SCREEN_BITS = 8;
 static const int MIXER_RATE = 11025;
-static const int MIXER_CHANNELS = 2;
+static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
 static const int MIXER_BUFFER = 128;
 
 static std::string assetPath(const char* root, const char* path) {
@@ -109,7 +109,7 @@ int startUp(const StartupOptions& options) {
     if (options.openSound) {
         // Without an audio device the mixer stays closed, every chunk stays empty and every cue
         // is silent; the game plays on.
-        Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_CHANNELS, MIXER_BUFFER);
+        Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER);
         for (const SoundFile& file : SOUND_FILES) {
             std::string path = assetPath(options.assetRoot, file.path);
             *file.chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);

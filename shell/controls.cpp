@@ -3,11 +3,11 @@
 
 #include <SDL_mixer.h>
 
+#include "shell/cues.h"
+
 HeldInputs heldInputs;
 Controls controls;
 int32_t masterVolume = MAX_VOLUME;
-
-static const int32_t MIXER_CHANNEL_COUNT = 8;
 
 struct KeyBinding {
     SDLKey key;
@@ -46,8 +46,8 @@ static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
     {&controls.jump, 0},         // B
     {&controls.jump, 0},         // X
     {&controls.jump, 0},         // Y
-    {nullptr, +1},               // volume up
-    {nullptr, -1},               // volume down
+    {nullptr, +VOLUME_STEP},      // volume up
+    {nullptr, -VOLUME_STEP},      // volume down
     {nullptr, 0},                // stick click
 };
 
@@ -88,7 +88,7 @@ void changeVolume(int32_t delta) {
     if (masterVolume < 0) masterVolume = 0;
     if (masterVolume > MAX_VOLUME) masterVolume = MAX_VOLUME;
     // Every channel is set on every step, also when the value did not change.
-    for (int32_t channel = 0; channel < MIXER_CHANNEL_COUNT; ++channel) {
+    for (int32_t channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) {
         Mix_Volume(channel, masterVolume);
     }
 }

@@ -23,10 +23,12 @@ struct Controls {
 
 extern HeldInputs heldInputs;
 extern Controls controls;
-// Volume of all eight mixer channels, 0 to 128; changed only by changeVolume.
+// Volume of all eight mixing channels, 0 to 128; changed only by changeVolume.
 extern int32_t masterVolume;
 
 static const int32_t MAX_VOLUME = 128;
+// What one press of a volume button adds or takes away.
+static const int32_t VOLUME_STEP = 1;
 
 // Handheld joystick buttons as SDL numbers them.
 enum HandheldButton {
@@ -42,5 +44,5 @@ enum HandheldButton {
 void handleEvent(const SDL_Event* event);
 // Computes the direction and start flags from the held inputs; diagonals hold both directions.
 void deriveControls();
-// Steps the master volume by delta, clamped to 0..128, and sets all eight channels to it.
+// Steps the master volume by delta, clamped to 0..128, and sets every mixing channel to it.
 void changeVolume(int32_t delta);

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+// The mixer's mixing channels, as many as it opens by default: one per cue.
+static const int32_t MIXING_CHANNEL_COUNT = 8;
+
 enum Cue {
     CUE_LEVEL_DONE,
     CUE_WALK,
@@ -15,6 +18,8 @@ enum Cue {
     CUE_COUNT
 };
 
+// The mixing channel the cue plays on, 0 to 7, never shared with another cue.
+int32_t cueChannel(Cue cue);
 // Plays the cue's sample once from its start, cutting off what its channel played. A sample
 // that failed to load is refused by the mixer and nothing plays.
 void playCue(Cue cue);

@@ -1,0 +1,285 @@
+// Every movie under tests/movies/ replayed headless through the real frame loop, its whole
+// state dump and a few screens folded into digests and compared with NAME.digest beside the
+// movie. Any change of behaviour shows up here; a deliberate one is rerun with
+// EGGRUN_UPDATE_DIGESTS=1, which rewrites the digest files for the commit to show.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/assets.h"
+#include "shell/loop.h"
+#include "tests/support.h"
+#include "tools/sim/dump.h"
+#include "tools/sim/headless.h"
+#include "tools/sim/movie.h"
+
+namespace {
+
+// Passes per stretch of the state digest: the first stretch that differs is reported.
+const int32_t STRETCH_PASSES = 100;
+// A new digest runs until the loop ends, or this many passes after the movie's last event.
+const int32_t PASSES_AFTER_LAST_EVENT = 500;
+const int32_t MOST_PASSES = 100000;
+// Screens kept in a digest file, spread over the run.
+const int32_t SCREEN_COUNT = 4;
+
+const uint64_t FNV_OFFSET = 14695981039346656037ull;
+const uint64_t FNV_PRIME = 1099511628211ull;
+
+uint64_t fnv(uint64_t hash, const void* data, size_t size) {
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        hash ^= bytes[i];
+        hash *= FNV_PRIME;
+    }
+    return hash;
+}
+
+// The screen's palette and its 8-bit pixels, row by row without the padding.
+uint64_t screenDigest() {
+    SDL_Surface* screen = assets.screen;
+    uint64_t hash = FNV_OFFSET;
+    SDL_Palette* palette = screen->format->palette;
+    if (palette != nullptr) hash = fnv(hash, palette->colors, sizeof(SDL_Color) * palette->ncolors);
+    const Uint8* pixels = static_cast<const Uint8*>(screen->pixels);
+    for (int y = 0; y < screen->h; ++y) hash = fnv(hash, pixels + y * screen->pitch, screen->w);
+    return hash;
+}
+
+struct Screen {
+    int32_t pass;
+    uint64_t digest;
+};
+
+struct Digest {
+    int32_t startLevel = 0;
+    int32_t passes = 0;
+    std::vector<uint64_t> stretches;  // the state digest chained to the end of each stretch
+    std::vector<Screen> screens;
+};
+
+std::string hex(uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string moviesDir() { return sourceDir() + "/tests/movies"; }
+
+// The names of the movies, without .movie, in order.
+std::vector<std::string> movieNames() {
+    std::vector<std::string> names;
+    DIR* dir = opendir(moviesDir().c_str());
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string file = entry->d_name;
+        const std::string suffix = ".movie";
+        if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            names.push_back(file.substr(0, file.size() - suffix.size()));
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string readText(const std::string& path, bool& found) {
+    std::ifstream in(path);
+    found = static_cast<bool>(in);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The start level that the movie's notes give ("Start level N" or "--start-level N"); 0 when
+// they name none.
+int32_t startLevelFromNotes(const std::string& name) {
+    bool found = false;
+    std::string notes = readText(moviesDir() + "/" + name + ".txt", found);
+    for (const char* phrase : {"--start-level ", "Start level "}) {
+        size_t at = notes.find(phrase);
+        if (at != std::string::npos) return std::atoi(notes.c_str() + at + std::string(phrase).size());
+    }
+    return 0;
+}
+
+// Reads NAME.digest; returns "" or what is wrong with it.
+std::string readDigest(const std::string& path, Digest& digest) {
+    bool found = false;
+    std::string text = readText(path, found);
+    if (!found) return "no digest file " + path;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string key, a, b;
+        words >> key >> a >> b;
+        if (key == "start-level") {
+            digest.startLevel = std::atoi(a.c_str());
+        } else if (key == "passes") {
+            digest.passes = std::atoi(a.c_str());
+        } else if (key == "state") {
+            digest.stretches.push_back(std::strtoull(b.c_str(), nullptr, 16));
+        } else if (key == "screen") {
+            digest.screens.push_back({std::atoi(a.c_str()), std::strtoull(b.c_str(), nullptr, 16)});
+        } else {
+            return path + ": unknown line \"" + line + "\"";
+        }
+    }
+    if (digest.passes <= 0) return path + ": no pass count";
+    return "";
+}
+
+void writeDigest(const std::string& path, const std::string& name, const Digest& digest) {
+    std::ofstream out(path);
+    out << "# The state dump and a few screens of " << name << ".movie, replayed headless.\n"
+        << "# Rewritten by EGGRUN_UPDATE_DIGESTS=1 after a deliberate change of behaviour.\n"
+        << "start-level " << digest.startLevel << "\n"
+        << "passes " << digest.passes << "\n";
+    for (size_t stretch = 0; stretch < digest.stretches.size(); ++stretch) {
+        int32_t first = static_cast<int32_t>(stretch) * STRETCH_PASSES;
+        int32_t last = std::min(first + STRETCH_PASSES, digest.passes) - 1;
+        out << "state " << first << "-" << last << " " << hex(digest.stretches[stretch]) << "\n";
+    }
+    for (const Screen& screen : digest.screens) out << "screen " << screen.pass << " " << hex(screen.digest) << "\n";
+    if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+// A few of the screens taken, evenly spread, the last one always among them.
+std::vector<Screen> fewScreens(const std::vector<Screen>& taken) {
+    std::vector<Screen> chosen;
+    int32_t count = static_cast<int32_t>(taken.size());
+    for (int32_t part = 1; part <= SCREEN_COUNT; ++part) {
+        int32_t index = count * part / SCREEN_COUNT - 1;
+        if (index >= 0 && (chosen.empty() || chosen.back().pass != taken[index].pass)) chosen.push_back(taken[index]);
+    }
+    return chosen;
+}
+
+// Replays the movie from program start for at most maxPasses passes (0: until the movie's
+// last event and some way past it), or until the loop ends, and digests the run. A screen is
+// taken at the end of each stretch and after the last pass.
+Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error) {
+    Digest digest;
+    digest.startLevel = startLevel;
+    HeadlessRun run = {{}, 0, 0};
+    std::string path = moviesDir() + "/" + name + ".movie";
+    if (!loadMovie(path, run.events, error)) {
+        error = path + ": " + error;
+        return digest;
+    }
+    if (maxPasses == 0) {
+        int32_t lastEvent = run.events.empty() ? 0 : run.events.back().pass;
+        maxPasses = std::min(lastEvent + PASSES_AFTER_LAST_EVENT, MOST_PASSES);
+    }
+    if (startHeadless(sourceDir().c_str(), startLevel) != 0) {
+        error = "the pictures did not load";
+        return digest;
+    }
+    uint64_t hash = FNV_OFFSET;
+    while (run.pass < maxPasses && !loopDone) {
+        int32_t pass = run.pass;
+        runHeadlessPass(run);
+        std::string line = stateLine(pass);
+        line += '\n';
+        hash = fnv(hash, line.data(), line.size());
+        bool last = run.pass == maxPasses || loopDone;
+        if ((pass + 1) % STRETCH_PASSES == 0 || last) {
+            digest.stretches.push_back(hash);
+            digest.screens.push_back({pass, screenDigest()});
+        }
+    }
+    digest.passes = run.pass;
+    stopHeadless();
+    return digest;
+}
+
+std::string stretchName(size_t stretch, int32_t passes) {
+    int32_t first = static_cast<int32_t>(stretch) * STRETCH_PASSES;
+    int32_t last = std::min(first + STRETCH_PASSES, passes) - 1;
+    return "passes " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+class MovieDigest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MovieDigest, MatchesTheStoredDigest) {
+    const std::string name = GetParam();
+    const std::string path = moviesDir() + "/" + name + ".digest";
+    const char* update = std::getenv("EGGRUN_UPDATE_DIGESTS");
+    const std::string redo = " (after a deliberate change of behaviour, rerun with EGGRUN_UPDATE_DIGESTS=1 "
+                             "and commit the rewritten digest files)";
+
+    if (update != nullptr && std::string(update) == "1") {
+        Digest old;
+        int32_t startLevel = readDigest(path, old).empty() ? old.startLevel : startLevelFromNotes(name);
+        std::string error;
+        Digest digest = replay(name, startLevel, 0, error);
+        ASSERT_EQ(error, "");
+        digest.screens = fewScreens(digest.screens);
+        writeDigest(path, name, digest);
+        return;
+    }
+
+    Digest stored;
+    std::string wrong = readDigest(path, stored);
+    ASSERT_EQ(wrong, "") << "the movie " << name << ".movie has no usable digest" << redo;
+    std::string error;
+    Digest now = replay(name, stored.startLevel, stored.passes, error);
+    ASSERT_EQ(error, "");
+
+    for (size_t stretch = 0; stretch < std::max(now.stretches.size(), stored.stretches.size()); ++stretch) {
+        bool same = stretch < now.stretches.size() && stretch < stored.stretches.size() &&
+                    now.stretches[stretch] == stored.stretches[stretch];
+        if (!same) {
+            ADD_FAILURE() << name << ".movie: the state dump of " << stretchName(stretch, stored.passes)
+                          << " differs first" << redo;
+            break;
+        }
+    }
+    EXPECT_EQ(now.passes, stored.passes) << name << ".movie ran a different number of passes" << redo;
+    for (const Screen& screen : stored.screens) {
+        auto taken = std::find_if(now.screens.begin(), now.screens.end(),
+                                  [&](const Screen& s) { return s.pass == screen.pass; });
+        if (taken == now.screens.end()) {
+            ADD_FAILURE() << name << ".movie: no screen after pass " << screen.pass << " to compare" << redo;
+        } else if (taken->digest != screen.digest) {
+            ADD_FAILURE() << name << ".movie: the screen after pass " << screen.pass << " differs" << redo;
+        }
+    }
+}
+
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name;
+    for (char c : info.param) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+// A digest whose movie is gone would never be checked again.
+TEST(MovieDigests, EachBelongsToAMovie) {
+    std::vector<std::string> movies = movieNames();
+    DIR* dir = opendir(moviesDir().c_str());
+    ASSERT_NE(dir, nullptr);
+    while (dirent* entry = readdir(dir)) {
+        std::string file = entry->d_name;
+        const std::string suffix = ".digest";
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+        std::string name = file.substr(0, file.size() - suffix.size());
+        EXPECT_NE(std::find(movies.begin(), movies.end(), name), movies.end()) << file << " has no movie";
+    }
+    closedir(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movies, MovieDigest, ::testing::ValuesIn(movieNames()), testName);
+
+}  // namespace
