@@ -56,7 +56,7 @@ TEST_F(Cues, MissingSampleLeavesTheCueSilent) {
 TEST_F(Cues, MasterVolumeReachesEveryCueAlsoWhilePlaying) {
     playCue(CUE_WALK);
     changeVolume(-1);
-    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 127);
+    for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), MAX_VOLUME - 1);
     EXPECT_TRUE(isCuePlaying(CUE_WALK));
 }
 

@@ -5,6 +5,7 @@
 
 #include "shell/assets.h"
 #include "shell/controls.h"
+#include "shell/cues.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -59,18 +60,20 @@ TEST_F(FrameLoop, HeldVolumeButtonStepsOncePerPassUntilTheNextEvent) {
     masterVolume = 100;
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
     for (int i = 0; i < 4; ++i) runFramePass();
-    EXPECT_EQ(masterVolume, 96);
+    EXPECT_EQ(masterVolume, 100 - 4 * VOLUME_STEP);
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
     runFramePass();
     runFramePass();
-    EXPECT_EQ(masterVolume, 96);
-    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 96);
+    EXPECT_EQ(masterVolume, 100 - 4 * VOLUME_STEP);
+    for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) {
+        EXPECT_EQ(Mix_Volume(channel, -1), 100 - 4 * VOLUME_STEP);
+    }
 
     // Press and release in consecutive passes step by exactly one.
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_UP));
     for (int i = 0; i < 5; ++i) runFramePass();
-    EXPECT_EQ(masterVolume, 97);
+    EXPECT_EQ(masterVolume, 100 - 3 * VOLUME_STEP);
     Mix_CloseAudio();
 }
 

@@ -11,6 +11,7 @@
 
 #include "actors/lift.h"
 #include "actors/runner.h"
+#include "draw/sprite.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
@@ -736,7 +737,7 @@ TEST(RunnerDrawing, PicturesForEveryModeAndFrame) {
         runner.facing = c.facing;
         runner.animFrame = c.animFrame;
         drawRunner();
-        int top = static_cast<int>((100 + c.yOffset) * 937 / 1000);
+        int top = screenLine(100 + c.yOffset);
         EXPECT_TRUE(pictureAt(80, top, 16, c.height, c.colour));
     }
 }
@@ -745,9 +746,8 @@ namespace {
 
 // Counts the times the jump sound was stopped or cut off by a new start while it played.
 std::atomic<int> jumpCutOffs(0);
-const int JUMP_CHANNEL = 3;
 void countCutOff(int channel) {
-    if (channel == JUMP_CHANNEL) ++jumpCutOffs;
+    if (channel == cueChannel(CUE_JUMP)) ++jumpCutOffs;
 }
 
 }  // namespace
