@@ -243,7 +243,6 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
 // The committed files are exactly what the generator makes from art/ now.
 TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::string out = makeTempDir();
-    ASSERT_FALSE(out.empty());
     ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << readFile(out + "/log.txt");
     std::vector<std::string> files;
     for (const char* name : SHEET_NAMES) files.push_back(std::string("graphics/") + name + ".bmp");
@@ -273,7 +272,6 @@ TEST(AssetsTest, GeneratorRefusesBrokenSources) {
     for (const Broken& broken : BROKEN) {
         SCOPED_TRACE(broken.text);
         std::string folder = makeTempDir();
-        ASSERT_FALSE(folder.empty());
         std::string kind = std::string(broken.file) == "loud.txt" ? "sound" : "sheet";
         writeFile(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
         writeFile(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");

@@ -3,12 +3,14 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <vector>
 
 #include "shell/assets.h"
@@ -32,14 +34,28 @@ static void removeMadeFolders() {
     madeFolders.clear();
 }
 
+// Whether a folder name can go into the tests' shell commands as it is: letters, digits and
+// / . _ - only.
+static bool plainPath(const std::string& path) {
+    for (char c : path) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::strchr("/._-", c) == nullptr) return false;
+    }
+    return true;
+}
+
 std::string makeTempDir() {
     const char* root = std::getenv("TMPDIR");
-    std::string pattern = std::string(root != nullptr && root[0] != '\0' ? root : "/tmp") + "/eggrun-test-XXXXXX";
+    std::string folder = root != nullptr && root[0] != '\0' ? root : "/tmp";
+    // Several tests put the folder into a shell command unquoted: a name the shell would read
+    // differently is refused rather than run.
+    if (!plainPath(folder)) {
+        throw std::runtime_error("TMPDIR \"" + folder + "\" holds characters other than letters, digits and / . _ -");
+    }
+    std::string pattern = folder + "/eggrun-test-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr) {
-        ADD_FAILURE() << "cannot make a folder " << pattern << ": " << std::strerror(errno);
-        return "";
+        throw std::runtime_error("cannot make a folder " + pattern + ": " + std::strerror(errno));
     }
     if (folderOwner == 0) {
         folderOwner = getpid();
@@ -145,34 +161,24 @@ std::string picturePath(const std::string& folder, const char* sheet) {
 
 std::string soundPath(const std::string& folder, const char* sound) { return folder + "/sound/" + sound + ".wav"; }
 
-// Writes a file and tells whether all of it landed.
-static bool putFile(const std::string& path, const std::string& bytes) {
+// Writes a file whole, or throws.
+static void putFile(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
     file << bytes;
     file.close();
-    if (file) return true;
-    ADD_FAILURE() << "cannot write " << path;
-    return false;
+    if (!file) throw std::runtime_error("cannot write " + path);
 }
 
 std::string makeStandInFolder(StandInSounds sounds, int bits) {
     std::string folder = makeTempDir();
-    if (folder.empty()) return "";
-    std::error_code failed;
-    std::filesystem::create_directory(folder + "/graphics", failed);
-    if (sounds == WITH_SOUNDS) std::filesystem::create_directory(folder + "/sound", failed);
-    if (failed) {
-        ADD_FAILURE() << "cannot make the folders of " << folder << ": " << failed.message();
-        return "";
-    }
+    std::filesystem::create_directory(folder + "/graphics");
     std::string picture = bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, bits, STAND_IN_COLOUR);
-    for (const char* name : SHEET_NAMES) {
-        if (!putFile(picturePath(folder, name), picture)) return "";
-    }
+    for (const char* name : SHEET_NAMES) putFile(picturePath(folder, name), picture);
     if (sounds == WITHOUT_SOUNDS) return folder;
+    std::filesystem::create_directory(folder + "/sound");
     for (const char* name : SOUND_NAMES) {
         int length = std::strcmp(name, "tune") == 0 ? STAND_IN_TUNE_MS : STAND_IN_SOUND_MS;
-        if (!putFile(soundPath(folder, name), wavBytes(length))) return "";
+        putFile(soundPath(folder, name), wavBytes(length));
     }
     return folder;
 }

@@ -12,8 +12,9 @@
 
 // A new empty folder under the system's temporary folder ($TMPDIR, else /tmp). It and whatever
 // the test puts in it are removed when the test program ends (ctest starts one program per
-// test), so a test run leaves nothing behind. Fails the test and returns "" when no folder can
-// be made.
+// test), so a test run leaves nothing behind. Throws, which fails the test, when no folder can
+// be made or when TMPDIR's name holds anything but letters, digits and / . _ - (tests put the
+// folder into shell commands); it never returns an empty name that would point elsewhere.
 std::string makeTempDir();
 
 // Writes bytes to a file, replacing it; reads a whole file ("" when it cannot be read).
@@ -46,7 +47,7 @@ enum StandInSounds { WITHOUT_SOUNDS, WITH_SOUNDS };
 
 // A new temporary folder laid out as the game expects one: graphics/ holding every sheet the
 // game loads as a stand-in picture of the given depth, and, when asked, sound/ holding every
-// sound. Fails the test and returns "" when a file cannot be written.
+// sound. Throws, as makeTempDir does, when a file cannot be written.
 std::string makeStandInFolder(StandInSounds sounds, int bits = 8);
 
 // The path of a sheet ("runner") or a sound ("tune") inside a game folder.

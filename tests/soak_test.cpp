@@ -166,7 +166,6 @@ std::string lastLine(const std::string& text) {
 // The soak's run, replayed by eggrun-sim from the movie it wrote, ends in the same state.
 TEST(Soak, ARunReplaysExactlyThroughTheHeadlessRunner) {
     std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
-    ASSERT_NE(folder, "");
     ChildResult soak = runChild(programCommand("eggrun-soak") + " --frames 4000 --run-frames 4000 --seed 5" +
                                 " --assets " + folder + " --out " + folder + " --keep-movies");
     ASSERT_EQ(soak.status, 0) << soak.output;
@@ -185,7 +184,6 @@ TEST(Soak, ARunReplaysExactlyThroughTheHeadlessRunner) {
 
 TEST(Soak, QuitToTitleMovieEndsWithTheFreshQuitOnTheTitle) {
     std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
-    ASSERT_NE(folder, "");
     ChildResult replay = runChild(programCommand("eggrun-sim") + " --assets " + folder + " --events " + sourceDir() +
                                   "/tests/movies/quit-to-title.movie --dump -");
     ASSERT_EQ(replay.status, 0);

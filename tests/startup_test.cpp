@@ -52,7 +52,6 @@ TEST(Startup, SheetsLoadWithTheirColourKeys) {
 // the joystick down under sdl12-compat here.)
 TEST(Startup, WithoutTheAudioDriverKeepsScreenAndJoystick) {
     std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
-    ASSERT_NE(folder, "");
     setenv("SDL_AUDIODRIVER", "eggrun-no-such-driver", 1);
     StartupOptions options = {folder.c_str(), 1};
     int result = startUp(options);
