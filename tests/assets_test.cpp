@@ -4,12 +4,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -95,13 +91,9 @@ const int FULL_SCALE = 32767;
 
 std::string inRepo(const std::string& path) { return sourceDir() + "/" + path; }
 
-// Runs the generator as its own process; returns its exit status, -1 if it did not run.
-int runGenerator(const std::string& source, const std::string& out, const std::string& log) {
-    std::string command = programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out +
-                          "' >'" + log + "' 2>&1";
-    int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+// Runs the generator as its own process.
+ChildResult runGenerator(const std::string& source, const std::string& out) {
+    return runChild(programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out + "'");
 }
 
 }  // namespace
@@ -243,7 +235,8 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
 // The committed files are exactly what the generator makes from art/ now.
 TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::string out = makeTempDir();
-    ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << readFile(out + "/log.txt");
+    ChildResult generator = runGenerator(inRepo("art"), out);
+    ASSERT_EQ(generator.status, 0) << generator.output;
     std::vector<std::string> files;
     for (const char* name : SHEET_NAMES) files.push_back(std::string("graphics/") + name + ".bmp");
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
@@ -276,9 +269,8 @@ TEST(AssetsTest, GeneratorRefusesBrokenSources) {
         writeFile(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
         writeFile(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");
         writeFile(folder + "/" + broken.file, broken.text);
-        std::string log = folder + "/log.txt";
-        EXPECT_EQ(runGenerator(folder, folder + "/out", log), 1);
-        std::string message = readFile(log);
-        EXPECT_NE(message.find(broken.where), std::string::npos) << message;
+        ChildResult generator = runGenerator(folder, folder + "/out");
+        EXPECT_EQ(generator.status, 1);
+        EXPECT_NE(generator.output.find(broken.where), std::string::npos) << generator.output;
     }
 }

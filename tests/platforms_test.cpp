@@ -102,11 +102,7 @@ TEST(Platforms, SpriteWithoutTargetDrawsNothing) {
 TEST(Platforms, ChildProgramRunsOnThisBuild) {
     std::string command = programCommand("eggrun-tests") +
                           " --gtest_list_tests --gtest_filter=Platforms.ChildProgramRunsOnThisBuild";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
-    EXPECT_EQ(pclose(child), 0) << command;
-    EXPECT_NE(output.find("ChildProgramRunsOnThisBuild"), std::string::npos) << output;
+    ChildResult child = runChild(command);
+    EXPECT_EQ(child.status, 0) << command;
+    EXPECT_NE(child.output.find("ChildProgramRunsOnThisBuild"), std::string::npos) << child.output;
 }
