@@ -71,6 +71,7 @@ Uint8 surfacePixel(SDL_Surface* surface, int x, int y);
 
 // Whether the screen shows a picture of one colour exactly on the rectangle: its top-left and
 // bottom-right pixels in the colour, and the pixels just outside its four sides in the
-// background. Use as EXPECT_TRUE(pictureAt(...)); a failure names the pixel that differs.
+// background (where the screen has them). Use as EXPECT_TRUE(pictureAt(...)); a failure names
+// the pixel that differs.
 testing::AssertionResult pictureAt(int left, int top, int width, int height, Uint8 colour,
                                    Uint8 background = 0);
