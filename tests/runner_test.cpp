@@ -849,8 +849,9 @@ TEST(RunnerJump, AHopBegunBetweenRowsSettlesOntoTheCellUnderItsFeet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setUp({"........H...........", "........H...........", c.footRow, EMPTY, EMPTY, FLOOR},
-              64, 190);
+        std::vector<const char*> rows = ladderRows(21, 22);
+        rows[23 - 21] = c.footRow;
+        setUp(rows, LADDER_X, 190);
         runner.onLadder = 1;
         runner.shortHop = c.shortHop;
         runTrace(c.steps);
