@@ -128,7 +128,9 @@ TEST(AssetsTest, SheetsCoverEveryRectangleTheGameDraws) {
         EXPECT_LE(drawn.y + drawn.height, sheet->h);
         int shown = 0;
         for (int y = drawn.y; y < drawn.y + drawn.height && y < sheet->h; ++y) {
-            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) shown += surfacePixel(sheet, x, y) != 0;
+            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) {
+                shown += surfacePixel(sheet, x, y) != 0;
+            }
         }
         EXPECT_GT(shown, 0);
         SDL_FreeSurface(sheet);

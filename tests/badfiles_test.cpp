@@ -107,7 +107,8 @@ TEST(BadFiles, PicturesOfFewerBitsAreDrawnInTheScreensColours) {
         SDL_Quit();
         StartupOptions options = {folder.c_str(), 0};
         ASSERT_EQ(startUp(options), 0) << bits << " bits";
-        Uint8 red = static_cast<Uint8>(SDL_MapRGB(assets.screen->format, STAND_IN_COLOUR.r, STAND_IN_COLOUR.g, STAND_IN_COLOUR.b));
+        const Rgb& colour = STAND_IN_COLOUR;
+        Uint8 red = static_cast<Uint8>(SDL_MapRGB(assets.screen->format, colour.r, colour.g, colour.b));
         const Uint8 background = 0x03;
         // Drawn at the screen's corner, unscaled: sheet pixel (x, y) lands on screen pixel (x, y).
         const int black = STAND_IN_SIZE / 4;
