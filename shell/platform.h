@@ -15,7 +15,8 @@ struct PlatformHooks {
 // The hooks in force; SDL's own at program start. Written only by the use* calls below.
 extern PlatformHooks platform;
 
-// Called by the frame loop once per pass, and by the state screens that sleep.
+// Called by the frame loop once per pass, and by the state screens that sleep. The poll leaves
+// out the keys the desktop window keeps for itself.
 Uint32 platformTicks();
 void platformDelay(Uint32 ms);
 int platformPollEvent(SDL_Event* event);

@@ -243,6 +243,8 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     for (const char* name : SHEET_NAMES) files.push_back(std::string("graphics/") + name + ".bmp");
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
+    files.push_back("graphics/icon.bmp");
+    files.push_back("desktop/eggrun.png");
     for (const std::string& file : files) {
         std::string made = readFile(out + "/" + file);
         std::string committed = readFile(inRepo(file));
