@@ -174,6 +174,8 @@ std::string makeStandInFolder(StandInSounds sounds, int bits) {
     std::filesystem::create_directory(folder + "/graphics");
     std::string picture = bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, bits, STAND_IN_COLOUR);
     for (const char* name : SHEET_NAMES) putFile(picturePath(folder, name), picture);
+    // The desktop window's icon too, so that the game starts without a word about it.
+    putFile(picturePath(folder, "icon"), picture);
     if (sounds == WITHOUT_SOUNDS) return folder;
     std::filesystem::create_directory(folder + "/sound");
     for (const char* name : SOUND_NAMES) {

@@ -46,8 +46,8 @@ const int STAND_IN_SOUND_MS = 1000;
 enum StandInSounds { WITHOUT_SOUNDS, WITH_SOUNDS };
 
 // A new temporary folder laid out as the game expects one: graphics/ holding every sheet the
-// game loads as a stand-in picture of the given depth, and, when asked, sound/ holding every
-// sound. Throws, as makeTempDir does, when a file cannot be written.
+// game loads and the window's icon as stand-in pictures of the given depth, and, when asked,
+// sound/ holding every sound. Throws, as makeTempDir does, when a file cannot be written.
 std::string makeStandInFolder(StandInSounds sounds, int bits = 8);
 
 // The path of a sheet ("runner") or a sound ("tune") inside a game folder.
