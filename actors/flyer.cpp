@@ -10,8 +10,16 @@
 Flyer flyer;
 int32_t flyerFrameCounter = 0;
 
-static const int32_t FACING_RIGHT = 0;
-static const int32_t FACING_LEFT = 1;
+const NamedField<Flyer> FLYER_FIELDS[FLYER_FIELD_COUNT] = {
+    {"caged", &Flyer::caged},
+    {"facing", &Flyer::facing},
+    {"x", &Flyer::x},
+    {"y", &Flyer::y},
+    {"animCounter", &Flyer::animCounter},
+    {"vx", &Flyer::vx},
+    {"vy", &Flyer::vy},
+};
+static_assert(sizeof(Flyer) == sizeof(int32_t) * FLYER_FIELD_COUNT, "every field of Flyer has a name");
 
 // The pull compares the middle of the runner with the middle of the flyer.
 static const int32_t RUNNER_MIDDLE_X = 4;
@@ -19,13 +27,11 @@ static const int32_t RUNNER_MIDDLE_Y = 8;
 static const int32_t FLYER_MIDDLE_X = 8;
 static const int32_t FLYER_MIDDLE_Y = 12;
 
-// The flyer touches the runner when x + 14 > rx, x < rx + 3, y + 21 > ry and y < ry + 9.
 static const int32_t TOUCH_WIDTH = 14;
 static const int32_t TOUCH_REACH_X = 3;
 static const int32_t TOUCH_HEIGHT = 21;
 static const int32_t TOUCH_REACH_Y = 9;
 
-static const int32_t FLYER_ANIM_FRAMES = 8;
 static const int32_t WINGS_DOWN_FRAMES = 5;      // animCounter 0 to 4 shows the wings down
 static const int32_t FLYER_PICTURE_WIDTH = 32;   // sheet pixels
 static const int32_t FLYER_PICTURE_HEIGHT = 24;
@@ -58,10 +64,10 @@ void updateFlyer() {
 
     // One unit towards the runner on each axis; a tie pulls left and up.
     if (runner.x + RUNNER_MIDDLE_X > flyer.x + FLYER_MIDDLE_X) {
-        flyer.facing = FACING_RIGHT;
+        flyer.facing = FLYER_FACING_RIGHT;
         ++flyer.vx;
     } else {
-        flyer.facing = FACING_LEFT;
+        flyer.facing = FLYER_FACING_LEFT;
         --flyer.vx;
     }
     if (runner.y + RUNNER_MIDDLE_Y > flyer.y + FLYER_MIDDLE_Y) {
@@ -76,13 +82,23 @@ void updateFlyer() {
     flyAxis(flyer.y, flyer.vy, FLYER_MAX_Y);
 }
 
+void startFlyer(int32_t caged, int32_t facing) {
+    flyer.caged = caged;
+    flyer.x = FLYER_HOME_X;
+    flyer.y = FLYER_HOME_Y;
+    flyer.facing = facing;
+}
+
+int32_t flyerTouchesRunner(const Flyer& f, const Runner& r) {
+    // A caged flyer harms nobody.
+    return f.caged == 0 && f.x + TOUCH_WIDTH > r.x && f.x < r.x + TOUCH_REACH_X && f.y + TOUCH_HEIGHT > r.y &&
+           f.y < r.y + TOUCH_REACH_Y;
+}
+
 void checkFlyerContact() {
-    // A caged flyer harms nobody; after the last egg of the frame the level is won.
-    if (flyer.caged || gameState == STATE_LEVEL_DONE) return;
-    if (flyer.x + TOUCH_WIDTH > runner.x && flyer.x < runner.x + TOUCH_REACH_X &&
-        flyer.y + TOUCH_HEIGHT > runner.y && flyer.y < runner.y + TOUCH_REACH_Y) {
-        gameState = STATE_LIFE_LOST;
-    }
+    // After the last egg of the frame the level is won.
+    if (gameState == STATE_LEVEL_DONE) return;
+    if (flyerTouchesRunner(flyer, runner)) gameState = STATE_LIFE_LOST;
 }
 
 void advanceFlyerAnimation() { flyer.animCounter = (flyer.animCounter + 1) % FLYER_ANIM_FRAMES; }

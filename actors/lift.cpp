@@ -9,6 +9,13 @@
 
 Lift lift;
 
+const NamedField<Lift> LIFT_FIELDS[LIFT_FIELD_COUNT] = {
+    {"column", &Lift::column},
+    {"y", &Lift::y},
+    {"y2", &Lift::y2},
+};
+static_assert(sizeof(Lift) == sizeof(int32_t) * LIFT_FIELD_COUNT, "every field of Lift has a name");
+
 // A rider stands this far above its platform.
 static const int32_t RIDER_HEIGHT = 16;
 // The catch window reaches at least this far below the riding height.
@@ -29,6 +36,11 @@ static void catchOn(int32_t platformY, int32_t tolerance) {
         runner.airborne = 0;
         runner.onLift = 1;
     }
+}
+
+void startLift(int32_t column) {
+    lift.column = column;
+    lift.y = LIFT_START_Y;
 }
 
 void rideLift() {

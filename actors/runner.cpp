@@ -11,7 +11,32 @@
 #include "world/playfield.h"
 
 Runner runner;
-RunnerFrame runnerFrame;
+// Values that live for one frame of updateRunner; animateRunner reads startX and startY.
+struct RunnerFrame {
+    int32_t supported;
+    int32_t startX;
+    int32_t startY;
+    int32_t walked;
+    int32_t climbed;
+};
+static RunnerFrame runnerFrame;
+
+const NamedField<Runner> RUNNER_FIELDS[RUNNER_FIELD_COUNT] = {
+    {"x", &Runner::x},
+    {"y", &Runner::y},
+    {"vx", &Runner::vx},
+    {"arcCounter", &Runner::arcCounter},
+    {"facing", &Runner::facing},
+    {"animFrame", &Runner::animFrame},
+    {"onLadder", &Runner::onLadder},
+    {"airborne", &Runner::airborne},
+    {"shortHop", &Runner::shortHop},
+    {"onLift", &Runner::onLift},
+    {"nudge", &Runner::nudge},
+    {"ladderJump", &Runner::ladderJump},
+    {"bounceTimer", &Runner::bounceTimer},
+};
+static_assert(sizeof(Runner) == sizeof(int32_t) * RUNNER_FIELD_COUNT, "every field of Runner has a name");
 
 // The arc, as bands of counters: from firstCounter on (until the next band) each arc step
 // moves the runner by step, or by hopStep during a hop onto a one-cell step.
@@ -34,10 +59,6 @@ static const ArcBand ARC_TABLE[] = {
 };
 static const int32_t ARC_BANDS = sizeof ARC_TABLE / sizeof ARC_TABLE[0];
 
-// The fall nudge and the two bounce timers.
-static const int32_t FALL_NUDGE = 2;
-static const int32_t BOUNCE_FRAMES_LEFT = 14;
-static const int32_t BOUNCE_FRAMES_RIGHT = 13;
 // A hop ends once its fifth arc step is taken, the one at counter -6.
 static const int32_t HOP_END_COUNTER = -5;
 // Walls turn the runner back once the arc stops rising; from the fall speed on, the cells
@@ -89,7 +110,7 @@ static int32_t sidewaysHeld() { return controls.left == 1 || controls.right == 1
 
 // Facing and arc direction of a jump to the side; left wins when both keys are held.
 static void aimSideways() {
-    runner.facing = controls.left == 1 ? 0 : 1;
+    runner.facing = controls.left == 1 ? RUNNER_FACING_LEFT : RUNNER_FACING_RIGHT;
     runner.vx = controls.left == 1 ? -1 : 1;
 }
 
@@ -122,7 +143,7 @@ static void walkRight() {
     runner.x += 1;
     runner.onLadder = 0;
     runner.ladderJump = 0;
-    runner.facing = 1;
+    runner.facing = RUNNER_FACING_RIGHT;
     playWalkCue();
     // Pressing against the right edge still counts as no step, so the walking sound stops.
     if (runner.x > RUNNER_MAX_X) {
@@ -134,7 +155,7 @@ static void walkRight() {
 
 static void walkLeft() {
     runner.x -= 1;
-    runner.facing = 0;
+    runner.facing = RUNNER_FACING_LEFT;
     runner.onLadder = 0;
     runner.ladderJump = 0;
     playWalkCue();
@@ -207,7 +228,7 @@ static void climbStep(int32_t direction) {
     runner.y = oldY + direction * CLIMB_STEP;
     // The remainder keeps the sign of y: above the playfield an odd y gives -1 and stays odd.
     if (wasAirborne == 1 && runner.y % 2 == 1) runner.y = oldY + direction * CLIMB_STEP - 1;
-    runner.animFrame = (runner.animFrame + 1) % 4;
+    runner.animFrame = (runner.animFrame + 1) % RUNNER_ANIM_FRAMES;
     runner.onLadder = 1;
     runner.airborne = 0;
     runner.ladderJump = 0;
@@ -328,7 +349,7 @@ static void runBounceTimer() {
 }
 
 static void startFall() {
-    runner.nudge = runner.facing == 1 ? FALL_NUDGE : -FALL_NUDGE;
+    runner.nudge = runner.facing == RUNNER_FACING_RIGHT ? FALL_NUDGE : -FALL_NUDGE;
     runner.arcCounter = ARC_FALL_START;
     runner.airborne = 1;
     runner.vx = 0;
@@ -366,6 +387,16 @@ static void testLanding() {
     if (runner.x % CELL_SIZE > FOOT_OVER_NEXT_ABOVE && isStandable(column + 1, row)) landRunner();
     if (runner.x % CELL_SIZE <= FOOT_OVER_OWN_UP_TO && isStandable(column, row)) landRunner();
 }
+
+Runner runnerAtStart(int32_t x, int32_t y, int32_t facing) {
+    Runner start = Runner{};
+    start.x = x;
+    start.y = y;
+    start.facing = facing;
+    return start;
+}
+
+void startRunner(int32_t x, int32_t y, int32_t facing) { runner = runnerAtStart(x, y, facing); }
 
 void updateRunner() {
     runnerFrame.startX = runner.x;
@@ -421,7 +452,7 @@ void animateRunner() {
         // A climbing step already advanced the picture.
         if (runner.y == runnerFrame.startY) runner.animFrame = 0;
     } else if (runner.x != runnerFrame.startX) {
-        runner.animFrame = (runner.animFrame + 1) % 4;
+        runner.animFrame = (runner.animFrame + 1) % RUNNER_ANIM_FRAMES;
     } else {
         runner.animFrame = 0;
     }
@@ -439,7 +470,7 @@ void checkRunnerDeath() {
 void drawRunner() {
     const RunnerPicture* picture = &CLIMB_PICTURE;
     if (runner.onLadder == 0) {
-        picture = runner.facing == 1 ? &WALK_RIGHT_PICTURE : &WALK_LEFT_PICTURE;
+        picture = runner.facing == RUNNER_FACING_RIGHT ? &WALK_RIGHT_PICTURE : &WALK_LEFT_PICTURE;
     }
     drawSprite(assets.runnerSheet, assets.screen, 0, picture->sourceY[runner.animFrame], runner.x,
                runner.y + picture->yOffset, picture->width, picture->height);

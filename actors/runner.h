@@ -3,13 +3,15 @@
 
 #include <cstdint>
 
+#include "shell/fields.h"
+
 // Every field a signed integer; positions in playfield units, y growing downwards.
 struct Runner {
     int32_t x;
     int32_t y;
     int32_t vx;           // horizontal step per arc step: -1, 0, +1
     int32_t arcCounter;   // position along the arc, the argument of jumpStep
-    int32_t facing;       // 1 right, 0 left
+    int32_t facing;       // a RunnerFacing
     int32_t animFrame;    // 0 to 3
     int32_t onLadder;
     int32_t airborne;
@@ -20,25 +22,33 @@ struct Runner {
     int32_t bounceTimer;  // frames until vx is negated
 };
 
-// Written by resetLevel, updateRunner, animateRunner and rideLift.
+enum RunnerFacing {
+    RUNNER_FACING_LEFT = 0,
+    RUNNER_FACING_RIGHT = 1,
+};
+
+// Written by startRunner, updateRunner, animateRunner and rideLift.
 extern Runner runner;
 
-// Values that live for one frame of updateRunner; nothing outside the runner reads them,
-// except animateRunner (startX, startY).
-struct RunnerFrame {
-    int32_t supported;
-    int32_t startX;
-    int32_t startY;
-    int32_t walked;
-    int32_t climbed;
-};
-extern RunnerFrame runnerFrame;
+// The runner's fields by name, in record order.
+static const int32_t RUNNER_FIELD_COUNT = 13;
+extern const NamedField<Runner> RUNNER_FIELDS[RUNNER_FIELD_COUNT];
 
 static const int32_t RUNNER_MAX_X = 152;
 static const int32_t ARC_JUMP_START = -10;
 static const int32_t ARC_FALL_START = 8;
 static const int32_t FALL_OUT_Y = 213;
+static const int32_t RUNNER_ANIM_FRAMES = 4;
+// The one-unit shifts a fall off an edge owes, and the bounce timer's start after a wall,
+// by the way the runner flew.
+static const int32_t FALL_NUDGE = 2;
+static const int32_t BOUNCE_FRAMES_LEFT = 14;
+static const int32_t BOUNCE_FRAMES_RIGHT = 13;
 
+// A runner standing at (x, y), facing the given way, with nothing else going on: as a record,
+// and put into play.
+Runner runnerAtStart(int32_t x, int32_t y, int32_t facing);
+void startRunner(int32_t x, int32_t y, int32_t facing);
 // The vertical displacement of one arc step at this counter (negative is up).
 int32_t jumpStep(int32_t counter);
 // One frame of walking, jumping, climbing, falling and landing, ending with the lift check.

@@ -13,17 +13,18 @@
 Swan swans[SWAN_SLOTS];
 int32_t swanFrameCounter = 0;
 
-static const int32_t NO_SWAN = -1;
+const NamedField<Swan> SWAN_FIELDS[SWAN_FIELD_COUNT] = {
+    {"x", &Swan::x},
+    {"y", &Swan::y},
+    {"direction", &Swan::direction},
+    {"eatCounter", &Swan::eatCounter},
+    {"animFrame", &Swan::animFrame},
+};
+static_assert(sizeof(Swan) == sizeof(int32_t) * SWAN_FIELD_COUNT, "every field of Swan has a name");
+
 static const int32_t DIRECTION_COUNT = 4;
 static const int32_t REVERSE = 2;          // d ^ REVERSE is the way back
-static const int32_t EAT_STEPS = 4;        // eatCounter runs 1 to 4, then the swan walks on
 static const int32_t EAT_CLEAR_STEP = 2;   // the grain goes at this step of the meal
-
-// The swan touches the runner when its position lies in these ranges around the runner's.
-static const int32_t TOUCH_LEFT = 6;    // x >= rx - 6
-static const int32_t TOUCH_RIGHT = 7;   // x <= rx + 7
-static const int32_t TOUCH_ABOVE = 11;  // y >= ry - 11
-static const int32_t TOUCH_BELOW = 15;  // y <= ry + 15
 
 static const int32_t SWAN_PICTURE_WIDTH = 32;   // sheet pixels
 static const int32_t SWAN_PICTURE_HEIGHT = 20;
@@ -32,7 +33,7 @@ static const int32_t SWAN_DRAW_DROP = 19;       // logical units from y down to 
 // The swans sheet is one column of ten pictures. Source y by direction, eatCounter (0 to 4)
 // and animFrame (0, 1): two walking pictures each way, two eating pictures each way (the
 // head down at the second step of the meal), and the two climbing pictures.
-static const int32_t SWAN_SOURCE_Y[DIRECTION_COUNT][EAT_STEPS + 1][2] = {
+static const int32_t SWAN_SOURCE_Y[DIRECTION_COUNT][SWAN_EAT_STEPS + 1][2] = {
     {{40, 140}, {40, 140}, {40, 140}, {40, 140}, {40, 140}},       // DIR_UP: climbing
     {{0, 20}, {60, 60}, {80, 80}, {60, 60}, {0, 0}},               // DIR_RIGHT
     {{40, 140}, {40, 140}, {40, 140}, {40, 140}, {40, 140}},       // DIR_DOWN: climbing
@@ -140,7 +141,7 @@ static void stepSwan(Swan& swan) {
     int32_t row = swan.y / CELL_SIZE;
 
     if (swan.eatCounter > 0) {
-        swan.eatCounter = swan.eatCounter == EAT_STEPS ? 0 : swan.eatCounter + 1;
+        swan.eatCounter = swan.eatCounter == SWAN_EAT_STEPS ? 0 : swan.eatCounter + 1;
         if (swan.eatCounter == EAT_CLEAR_STEP) {
             // Grain the runner took meanwhile is already gone; the write changes nothing.
             int32_t grainColumn = swan.direction == DIR_RIGHT ? column + 1 : column - 1;
@@ -176,15 +177,24 @@ void updateSwans() {
     }
 }
 
+void startSwan(int32_t slot, int32_t x, int32_t y, int32_t direction) {
+    Swan& swan = swans[slot];
+    swan.x = x;
+    swan.y = y;
+    swan.direction = direction;
+    swan.eatCounter = 0;
+}
+
+int32_t swanTouchesRunner(const Swan& swan, const Runner& r) {
+    return swan.x != NO_SWAN && swan.x >= r.x - SWAN_TOUCH_LEFT && swan.x <= r.x + SWAN_TOUCH_RIGHT &&
+           swan.y >= r.y - SWAN_TOUCH_ABOVE && swan.y <= r.y + SWAN_TOUCH_BELOW;
+}
+
 void checkSwanContact() {
     // The last egg was taken earlier in this frame: the level is won.
     if (gameState == STATE_LEVEL_DONE) return;
     for (const Swan& swan : swans) {
-        if (swan.x == NO_SWAN) continue;
-        if (swan.x >= runner.x - TOUCH_LEFT && swan.x <= runner.x + TOUCH_RIGHT &&
-            swan.y >= runner.y - TOUCH_ABOVE && swan.y <= runner.y + TOUCH_BELOW) {
-            gameState = STATE_LIFE_LOST;
-        }
+        if (swanTouchesRunner(swan, runner)) gameState = STATE_LIFE_LOST;
     }
 }
 

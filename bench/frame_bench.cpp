@@ -9,7 +9,6 @@
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/states.h"
-#include "world/levels.h"
 #include "world/reset.h"
 
 namespace {
@@ -27,11 +26,7 @@ int startAssets() {
 
 // A level in play with the runner walking right and jumping now and then.
 void startLevel(int32_t newLevel) {
-    level = newLevel;
-    loadLayout(level % LAYOUT_COUNT);
-    lives = 5;
-    bonus = 1000;
-    timeLeft = 900;
+    startNewGame(newLevel);
     resetLevel();
     gameState = STATE_PLAYING;
     controls = Controls{};

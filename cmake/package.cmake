@@ -5,18 +5,24 @@
 #         -P cmake/package.cmake
 cmake_minimum_required(VERSION 3.16)
 
-# The files the game loads at start-up; the package is no use with one missing.
-set(GAME_FILES
-  graphics/start.bmp graphics/blocks.bmp graphics/frontend.bmp graphics/numbers.bmp
-  graphics/runner.bmp graphics/swans.bmp graphics/quillo.bmp
-  sound/leftrite.wav sound/fall.wav sound/jump.wav sound/updown.wav
-  sound/egg.wav sound/grain.wav sound/tune.wav sound/applause.wav)
-
 foreach(name GAME SOURCE_DIR PACKAGE_DIR)
   if(NOT ${name})
     message(FATAL_ERROR "package: ${name} not given")
   endif()
 endforeach()
+
+# The files the game loads at start-up, as its picture and sound tables in shell/assets.cpp
+# name them; the package is no use with one missing.
+file(STRINGS "${SOURCE_DIR}/shell/assets.cpp" table_lines REGEX "\"(graphics|sound)/[A-Za-z0-9_]+\\.(bmp|wav)\"")
+set(GAME_FILES "")
+foreach(line ${table_lines})
+  string(REGEX MATCH "(graphics|sound)/[A-Za-z0-9_]+\\.(bmp|wav)" file "${line}")
+  list(APPEND GAME_FILES "${file}")
+endforeach()
+list(LENGTH GAME_FILES file_count)
+if(file_count EQUAL 0)
+  message(FATAL_ERROR "package: no picture or sound files named in ${SOURCE_DIR}/shell/assets.cpp")
+endif()
 set(missing "")
 foreach(file ${GAME_FILES})
   if(NOT EXISTS "${SOURCE_DIR}/${file}")

@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "shell/game.h"
 #include "shell/present.h"
 #include "shell/wav_check.h"
 
 Assets assets;
 
-struct SheetFile {
-    SDL_Surface** sheet;
-    const char* path;
-    int colourKey;  // 1: pixel value 0 is transparent
-};
-
-// Load order matters only for which missing file is reported first.
-static const SheetFile SHEET_FILES[] = {
+// Load order matters only for which missing file is reported first. cmake/package.cmake reads
+// the paths of this table and the sound table below.
+const SheetFile SHEET_FILES[SHEET_COUNT] = {
     {&assets.startSheet, "graphics/start.bmp", 0},
     {&assets.blocksSheet, "graphics/blocks.bmp", 0},
     {&assets.frontendSheet, "graphics/frontend.bmp", 0},
@@ -129,6 +125,9 @@ static Mix_Chunk* loadSound(const std::string& path) {
 int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER); }
 
 int startUp(const StartupOptions& options) {
+    // Before anything can draw a random number: the game keeps rand()'s state where a save
+    // can copy it.
+    takeOverRandom();
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());

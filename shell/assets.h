@@ -30,6 +30,16 @@ struct Assets {
 // Filled by startUp, emptied by shutDown; read by every drawing and sound function.
 extern Assets assets;
 
+// The seven picture sheets, in load order: where each lies under the asset folder, and
+// whether its pixel value 0 is transparent. The one list of the game's pictures.
+struct SheetFile {
+    SDL_Surface** sheet;
+    const char* path;  // e.g. "graphics/start.bmp"
+    int colourKey;
+};
+static const int SHEET_COUNT = 7;
+extern const SheetFile SHEET_FILES[SHEET_COUNT];
+
 // Start-up options. The game opens the mixer; the headless runner leaves it closed, so that
 // every cue is silent and nothing waits on a sound.
 struct StartupOptions {
@@ -37,7 +47,7 @@ struct StartupOptions {
     int openSound;          // 1: open the mixer and load the chunks
 };
 
-// Opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
+// Takes rand()'s state over (takeOverRandom), then opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
 // game's fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
 // everything opened so far is released again.
 int startUp(const StartupOptions& options);

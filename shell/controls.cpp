@@ -9,12 +9,38 @@ HeldInputs heldInputs;
 Controls controls;
 int32_t masterVolume = MAX_VOLUME;
 
+const NamedField<Controls> CONTROLS_FIELDS[CONTROLS_FIELD_COUNT] = {
+    {"left", &Controls::left},
+    {"right", &Controls::right},
+    {"up", &Controls::up},
+    {"down", &Controls::down},
+    {"jump", &Controls::jump},
+    {"start", &Controls::start},
+    {"quit", &Controls::quit},
+    {"previousQuit", &Controls::previousQuit},
+};
+static_assert(sizeof(Controls) == sizeof(int32_t) * CONTROLS_FIELD_COUNT, "every field of Controls has a name");
+
+const NamedField<HeldInputs> HELD_FIELDS[HELD_FIELD_COUNT] = {
+    {"up", &HeldInputs::up},
+    {"down", &HeldInputs::down},
+    {"left", &HeldInputs::left},
+    {"right", &HeldInputs::right},
+    {"upLeft", &HeldInputs::upLeft},
+    {"upRight", &HeldInputs::upRight},
+    {"downLeft", &HeldInputs::downLeft},
+    {"downRight", &HeldInputs::downRight},
+    {"start", &HeldInputs::start},
+    {"quit", &HeldInputs::quit},
+};
+static_assert(sizeof(HeldInputs) == sizeof(int32_t) * HELD_FIELD_COUNT, "every field of HeldInputs has a name");
+
 struct KeyBinding {
     SDLKey key;
     int32_t* flag;
 };
 
-static const KeyBinding KEY_TABLE[] = {
+static const KeyBinding KEY_TABLE[GAME_KEY_COUNT] = {
     {SDLK_UP, &heldInputs.up},
     {SDLK_DOWN, &heldInputs.down},
     {SDLK_RIGHT, &heldInputs.right},
@@ -50,6 +76,8 @@ static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
     {nullptr, -VOLUME_STEP},      // volume down
     {nullptr, 0},                // stick click
 };
+
+SDLKey gameKey(int32_t index) { return KEY_TABLE[index].key; }
 
 static void applyKey(SDLKey key, int32_t value) {
     for (const KeyBinding& binding : KEY_TABLE) {

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <cstdint>
 
+#include "shell/fields.h"
+
 // What the keys and buttons hold down; written only by handleEvent.
 struct HeldInputs {
     int32_t up, down, left, right;
@@ -26,6 +28,14 @@ extern Controls controls;
 // Volume of all eight mixing channels, 0 to 128; changed only by changeVolume.
 extern int32_t masterVolume;
 
+// The held inputs by name, in record order.
+static const int32_t HELD_FIELD_COUNT = 10;
+extern const NamedField<HeldInputs> HELD_FIELDS[HELD_FIELD_COUNT];
+
+// The control flags by name, in record order.
+static const int32_t CONTROLS_FIELD_COUNT = 8;
+extern const NamedField<Controls> CONTROLS_FIELDS[CONTROLS_FIELD_COUNT];
+
 static const int32_t MAX_VOLUME = 128;
 // What one press of a volume button adds or takes away.
 static const int32_t VOLUME_STEP = 1;
@@ -38,6 +48,10 @@ enum HandheldButton {
     BUTTON_VOLUME_UP, BUTTON_VOLUME_DOWN, BUTTON_CLICK,
     BUTTON_COUNT
 };
+
+// The keys the game reads, by index from 0 to GAME_KEY_COUNT - 1.
+static const int32_t GAME_KEY_COUNT = 7;
+SDLKey gameKey(int32_t index);
 
 // Applies one event record to the held flags; called once per pass, also when no new event
 // came, so a held volume button keeps stepping.

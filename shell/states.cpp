@@ -19,21 +19,8 @@
 #include "world/pickups.h"
 #include "world/reset.h"
 
-GameState gameState = STATE_TITLE;
-int32_t level = 0;
-int32_t lives = 0;
-int32_t score = 0;
-int32_t bonus = 0;
-int32_t timeLeft = 0;
-int32_t playFrameCounter = 0;
-
-static const int32_t NEW_GAME_LIVES = 5;
-static const int32_t FULL_BONUS = 1000;
-static const int32_t FULL_TIME = 900;
 static const int32_t TIME_STEP_FRAMES = 10;
 static const int32_t BONUS_STEP_FRAMES = 50;
-static const int32_t BONUS_STEP = 10;
-static const int32_t TALLY_POINTS = 10;
 static const Uint32 CAPTION_PAUSE_MS = 2000;
 static const Uint32 TALLY_PAUSE_MS = 1000;
 // The life-lost wait sleeps this long between questions to the mixer instead of spinning.
@@ -79,15 +66,7 @@ static void runTitle() {
         drawNumber(BEST_DIGITS_X, BEST_Y, bestScore, BEST_DIGITS);
     }
     presentScreen();
-    if (controls.start == 1) {
-        lives = NEW_GAME_LIVES;
-        bonus = FULL_BONUS;
-        timeLeft = FULL_TIME;
-        score = 0;
-        level = newGameLevel;
-        loadLayout(level % LAYOUT_COUNT);
-        gameState = STATE_GET_READY;
-    }
+    if (controls.start == 1) startNewGame(newGameLevel);
     if (controls.quit == 1 && controls.previousQuit == 0) loopDone = 1;
 }
 
@@ -105,17 +84,33 @@ static void runLevelStart() {
     gameState = STATE_PLAYING;
 }
 
+struct PlayStep {
+    void (*run)();
+    int32_t runnerPart;  // 1: one of the runner's steps, 0: the swans' or the flyer's
+};
+
+// The steps of a playing frame, in their fixed order.
+static const PlayStep PLAY_STEPS[] = {
+    {updateRunner, 1},
+    {collectPickups, 1},
+    {animateRunner, 1},
+    {updateSwans, 0},
+    {checkSwanContact, 0},
+    {updateFlyer, 0},
+    {checkFlyerContact, 0},
+    {checkRunnerDeath, 1},
+    {advanceFlyerAnimation, 0},
+    {moveLift, 1},
+};
+
+void updateRunnerPartOfFrame() {
+    for (const PlayStep& step : PLAY_STEPS) {
+        if (step.runnerPart) step.run();
+    }
+}
+
 void updatePlayingFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    updateSwans();
-    checkSwanContact();
-    updateFlyer();
-    checkFlyerContact();
-    checkRunnerDeath();
-    advanceFlyerAnimation();
-    moveLift();
+    for (const PlayStep& step : PLAY_STEPS) step.run();
     if (gameState != STATE_LEVEL_DONE && timeLeft == 0) gameState = STATE_LIFE_LOST;
     if (controls.quit == 1) gameState = STATE_GAME_OVER;
 }

@@ -102,9 +102,10 @@ TEST(AssetsTest, SheetsAreEightBitWithTheScreensPalette) {
     openTestScreen();
     SDL_Palette* screenPalette = assets.screen->format->palette;
     ASSERT_NE(screenPalette, nullptr);
-    for (const char* name : SHEET_NAMES) {
-        SCOPED_TRACE(name);
-        SDL_Surface* sheet = SDL_LoadBMP(picturePath(sourceDir(), name).c_str());
+    for (const SheetFile& sheetFile : SHEET_FILES) {
+        const char* file = sheetFile.path;
+        SCOPED_TRACE(file);
+        SDL_Surface* sheet = SDL_LoadBMP(inRepo(file).c_str());
         ASSERT_NE(sheet, nullptr) << SDL_GetError();
         EXPECT_EQ(sheet->format->BitsPerPixel, 8);
         ASSERT_NE(sheet->format->palette, nullptr);
@@ -240,7 +241,7 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     ChildResult generator = runGenerator(inRepo("art"), out);
     ASSERT_EQ(generator.status, 0) << generator.output;
     std::vector<std::string> files;
-    for (const char* name : SHEET_NAMES) files.push_back(std::string("graphics/") + name + ".bmp");
+    for (const SheetFile& sheet : SHEET_FILES) files.push_back(sheet.path);
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
     files.push_back("graphics/icon.bmp");

@@ -82,14 +82,15 @@ void spoilFile(const std::string& path, const Spoil& spoil) {
 TEST(BadFiles, UnusablePictureIsNamedAndEndsTheGameWithStatusOne) {
     std::string folder = makeStandInFolder(WITH_SOUNDS);
     for (const Spoil& spoil : PICTURE_SPOILS) {
-        for (const char* name : SHEET_NAMES) {
-            if (!spoil.remove && name != SHEET_NAMES[0] && name != SHEET_NAMES[6]) continue;
-            std::string path = picturePath(folder, name);
+        for (const SheetFile& sheet : SHEET_FILES) {
+            const char* name = sheet.path;
+            if (!spoil.remove && &sheet != &SHEET_FILES[0] && &sheet != &SHEET_FILES[SHEET_COUNT - 1]) continue;
+            std::string path = folder + "/" + name;
             std::string good = readFile(path);
             spoilFile(path, spoil);
             ChildResult result = runChild(gameCommand(folder));
             EXPECT_EQ(result.status, 1) << name << " " << spoil.what << ":\n" << result.output;
-            EXPECT_NE(result.output.find("graphics/" + std::string(name) + ".bmp"), std::string::npos)
+            EXPECT_NE(result.output.find(name), std::string::npos)
                 << name << " " << spoil.what << ":\n" << result.output;
             writeFile(path, good);
         }

@@ -15,7 +15,6 @@
 
 #include "shell/assets.h"
 
-const char* const SHEET_NAMES[7] = {"start", "blocks", "frontend", "numbers", "runner", "swans", "quillo"};
 const char* const SOUND_NAMES[8] = {"leftrite", "fall", "jump", "updown", "egg", "grain", "tune", "applause"};
 
 static const int SOUND_RATE = 11025;
@@ -173,7 +172,7 @@ std::string makeStandInFolder(StandInSounds sounds, int bits) {
     std::string folder = makeTempDir();
     std::filesystem::create_directory(folder + "/graphics");
     std::string picture = bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, bits, STAND_IN_COLOUR);
-    for (const char* name : SHEET_NAMES) putFile(picturePath(folder, name), picture);
+    for (const SheetFile& sheet : SHEET_FILES) putFile(folder + "/" + sheet.path, picture);
     // The desktop window's icon too, so that the game starts without a word about it.
     putFile(picturePath(folder, "icon"), picture);
     if (sounds == WITHOUT_SOUNDS) return folder;

@@ -54,8 +54,7 @@ std::string makeStandInFolder(StandInSounds sounds, int bits = 8);
 std::string picturePath(const std::string& folder, const char* sheet);
 std::string soundPath(const std::string& folder, const char* sound);
 
-// The base names of the seven sheets in the game's loading order, and of the eight sounds.
-extern const char* const SHEET_NAMES[7];
+// The base names of the eight sounds.
 extern const char* const SOUND_NAMES[8];
 
 // A playfield drawn as text, one string of up to 20 characters per row, the top row first:

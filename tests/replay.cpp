@@ -22,24 +22,15 @@ static int32_t countEggs() {
 
 static int32_t countSwans() {
     int32_t present = 0;
-    for (const Swan& swan : swans) present += swan.x != -1;
+    for (const Swan& swan : swans) present += swan.x != NO_SWAN;
     return present;
 }
 
-// The contact ranges of the swans and the flyer, as the game's own checks take them.
 static int32_t swanTouching() {
     for (const Swan& swan : swans) {
-        if (swan.x != -1 && swan.x >= runner.x - 6 && swan.x <= runner.x + 7 && swan.y >= runner.y - 11 &&
-            swan.y <= runner.y + 15) {
-            return 1;
-        }
+        if (swanTouchesRunner(swan, runner)) return 1;
     }
     return 0;
-}
-
-static int32_t flyerTouching() {
-    return flyer.caged == 0 && flyer.x + 14 > runner.x && flyer.x < runner.x + 3 && flyer.y + 21 > runner.y &&
-           flyer.y < runner.y + 9;
 }
 
 std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel, int32_t maxPasses) {
@@ -59,7 +50,7 @@ std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel,
         runHeadlessPass(run);
         passes.push_back({gameState, level, lives, score, bonus, timeLeft, loopDone, runner.x,
                           runner.y, countEggs(), countSwans(), swanTouching(), flyer.caged,
-                          flyerTouching()});
+                          flyerTouchesRunner(flyer, runner)});
     }
     stopHeadless();
     return passes;

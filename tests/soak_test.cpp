@@ -13,8 +13,8 @@
 namespace {
 
 // A frame in the middle of level 3: caged flyer, one swan, seven eggs and five grain left.
-GameSnapshot midLevel() {
-    GameSnapshot s = {};
+PassState midLevel() {
+    PassState s = {};
     s.state = STATE_PLAYING;
     s.level = 3;
     s.lives = 3;
@@ -38,8 +38,8 @@ GameSnapshot midLevel() {
 }
 
 struct Pass {
-    GameSnapshot before;
-    GameSnapshot after;
+    PassState before;
+    PassState after;
 };
 
 // Passes the rules allow, each from the middle of a level.
@@ -97,7 +97,7 @@ Pass lostLife() {
 Pass quitOnTitle() {
     Pass p = newGame();
     p.after = p.before;
-    p.after.quit = 1;
+    p.after.controls.quit = 1;
     p.after.loopDone = 1;
     return p;
 }
@@ -152,7 +152,7 @@ const Broken BROKEN[] = {
     {nextLevel, [](Pass& p) { p.after.level = 5; }, "level 5 followed level 3"},
     {lostLife, [](Pass& p) { p.after.lives = 3; }, "lives went 3 -> 3"},
     {lostLife, [](Pass& p) { p.after.timeLeft = 500; }, "a lost life left time 500"},
-    {quitOnTitle, [](Pass& p) { p.before.quit = 1; }, "loopDone went 0 -> 1"},
+    {quitOnTitle, [](Pass& p) { p.before.controls.quit = 1; }, "loopDone went 0 -> 1"},
 };
 
 TEST(SoakRules, EachBrokenRuleIsCaught) {

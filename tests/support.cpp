@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
+#include "shell/states.h"
 #include "world/levels.h"
 #include "world/pickups.h"
 #include "world/playfield.h"
@@ -61,13 +62,7 @@ void loadRows(const char* const* rows, int rowCount) {
     }
 }
 
-void playFrame() {
-    updateRunner();
-    collectPickups();
-    animateRunner();
-    checkRunnerDeath();
-    moveLift();
-}
+void playFrame() { updateRunnerPartOfFrame(); }
 
 void releaseControls() {
     heldInputs = HeldInputs{};
@@ -94,12 +89,9 @@ SDL_Event buttonEvent(Uint8 type, int button, int joystick) {
 }
 
 void setUpPlay(int32_t newLevel, bool keepGrid) {
-    level = newLevel;
-    if (!keepGrid) loadLayout(level % LAYOUT_COUNT);
-    lives = 5;
-    score = 0;
-    bonus = 1000;
-    timeLeft = 900;
+    Playfield drawn = playfield;
+    startNewGame(newLevel);
+    if (keepGrid) playfield = drawn;
     playFrameCounter = 0;
     swanFrameCounter = 0;
     flyerFrameCounter = 0;

@@ -7,6 +7,8 @@
 
 static const int32_t LAYOUT_COUNT = 8;
 static const int32_t SWAN_SLOTS = 8;
+// Every layout holds twelve eggs.
+static const int32_t EGGS_PER_LAYOUT = 12;
 
 // Tile codes, row-major: row 0 (top) to 26, each row column 0 to 19.
 extern const int32_t LEVEL_TILES[LAYOUT_COUNT][PLAYFIELD_ROWS][PLAYFIELD_COLUMNS];

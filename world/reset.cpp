@@ -1,4 +1,5 @@
-// The level reset: the runner, the level's swans, the flyer and the lift back at their starts.
+// The level reset: the runner, the level's swans, the flyer and the lift back at their starts,
+// from the level tables.
 #include "world/reset.h"
 
 #include "actors/flyer.h"
@@ -8,13 +9,9 @@
 #include "shell/game.h"
 #include "world/levels.h"
 
-// The last level of the first cycle, with the flyer still caged.
-static const int32_t LAST_CAGED_LEVEL = 7;
 static const int32_t FIRST_SWANLESS_LEVEL = 8;
 static const int32_t FIRST_FULL_LEVEL = 24;
 static const int32_t FIRST_LEVEL_SLOTS = 4;  // slots 0 to 3 outside the full cycles
-static const int32_t FLYER_HOME_X = 4;
-static const int32_t FLYER_HOME_Y = 20;
 
 // Which swan slots a level uses: 0 to 3 in levels 0 to 7 and 16 to 23, none in 8 to 15,
 // all eight from 24 on.
@@ -27,33 +24,19 @@ static int32_t slotAllowed(int32_t slot) {
 void resetLevel() {
     int32_t layout = level % LAYOUT_COUNT;
 
-    runner = Runner{};
-    runner.x = RUNNER_START[layout][0];
-    runner.y = RUNNER_START[layout][1];
-    runner.facing = 1;
+    startRunner(RUNNER_START[layout][0], RUNNER_START[layout][1], RUNNER_FACING_RIGHT);
+    startFlyer(level <= LAST_CAGED_LEVEL, FLYER_FACING_RIGHT);
 
-    // Velocity and wing beat carry over: a free flyer restarts with the speed it had.
-    flyer.caged = level <= LAST_CAGED_LEVEL;
-    flyer.x = FLYER_HOME_X;
-    flyer.y = FLYER_HOME_Y;
-    flyer.facing = 0;
-
+    // A start is (column, row), column 1 the leftmost and row 1 the bottom; (0, 0) is no swan.
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
         int32_t column = SWAN_START[layout][slot][0];
         int32_t row = SWAN_START[layout][slot][1];
-        Swan& swan = swans[slot];
         if (slotAllowed(slot) && column != 0 && row != 0) {
-            swan.x = CELL_SIZE * column - CELL_SIZE;
-            swan.y = CELL_SIZE * (PLAYFIELD_ROWS - row);
+            startSwan(slot, CELL_SIZE * column - CELL_SIZE, CELL_SIZE * (PLAYFIELD_ROWS - row), DIR_RIGHT);
         } else {
-            swan.x = -1;
-            swan.y = -1;
+            startSwan(slot, NO_SWAN, NO_SWAN, DIR_RIGHT);
         }
-        swan.direction = DIR_RIGHT;
-        swan.eatCounter = 0;
-        // animFrame is left as it was.
     }
 
-    lift.column = LIFT_COLUMN[layout];
-    lift.y = LIFT_START_Y;
+    startLift(LIFT_COLUMN[layout]);
 }

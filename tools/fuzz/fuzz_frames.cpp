@@ -18,10 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "actors/flyer.h"
-#include "actors/lift.h"
-#include "actors/runner.h"
-#include "actors/swans.h"
+#include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
@@ -30,14 +27,11 @@
 #include "tools/sim/headless.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/plain_pictures.h"
-#include "world/playfield.h"
 
 static const int32_t MOST_PASSES = 3000;
 static const int32_t PASSES_AFTER_LAST_EVENT = 60;
 static const int32_t KINDS = 8;
 
-static const SDLKey GAME_KEYS[] = {SDLK_UP, SDLK_DOWN, SDLK_RIGHT, SDLK_LEFT, SDLK_SPACE, SDLK_TAB, SDLK_ESCAPE};
-static const int32_t GAME_KEY_COUNT = sizeof GAME_KEYS / sizeof GAME_KEYS[0];
 
 static SDL_Event keyEvent(int32_t down, int32_t sym) {
     SDL_Event event = {};
@@ -63,8 +57,8 @@ static SDL_Event eventFor(uint8_t kind, uint8_t code) {
     case 1: return keyEvent(0, code);
     case 2: return buttonEvent(1, code);
     case 3: return buttonEvent(0, code);
-    case 4: return keyEvent(1, GAME_KEYS[code % GAME_KEY_COUNT]);
-    case 5: return keyEvent(0, GAME_KEYS[code % GAME_KEY_COUNT]);
+    case 4: return keyEvent(1, gameKey(code % GAME_KEY_COUNT));
+    case 5: return keyEvent(0, gameKey(code % GAME_KEY_COUNT));
     case 6: return buttonEvent(code < 128, code % BUTTON_COUNT);
     default: {
         SDL_Event event = {};
@@ -74,35 +68,12 @@ static SDL_Event eventFor(uint8_t kind, uint8_t code) {
     }
 }
 
-// Every game global back at its value at program start, as a fresh process would have it.
-static void resetToProgramStart() {
-    gameState = STATE_TITLE;
-    level = 0;
-    lives = 0;
-    score = 0;
-    bonus = 0;
-    timeLeft = 0;
-    runner = Runner{};
-    runnerFrame = RunnerFrame{};
-    flyer = Flyer{};
-    flyerFrameCounter = 0;
-    for (Swan& swan : swans) swan = Swan{};
-    swanFrameCounter = 0;
-    lift = Lift{};
-    playfield = Playfield{};
-    masterVolume = MAX_VOLUME;
-    std::srand(1);
-    useVirtualClock();
-    useScriptedEvents();
-    resetFrameLoop();
-}
-
 // The game starts up once, from the repository's pictures when it has them, else from plain
 // stand-ins that are deleted again once loaded.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string root = EGGRUN_SOURCE_DIR;
     std::string plain;
-    if (access((root + "/graphics/start.bmp").c_str(), R_OK) != 0) {
+    if (access((root + "/" + SHEET_FILES[0].path).c_str(), R_OK) != 0) {
         char pattern[] = "/tmp/eggrun-fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (made == nullptr || writePlainPictures(made) != 0) std::abort();
@@ -116,7 +87,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    resetToProgramStart();
+    resetProgram();
+    useVirtualClock();
+    useScriptedEvents();
     newGameLevel = data[0];
 
     HeadlessRun run = {{}, 0, 0};
@@ -130,11 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t last = pass + PASSES_AFTER_LAST_EVENT;
     if (last > MOST_PASSES) last = MOST_PASSES;
 
-    GameSnapshot before = takeSnapshot();
+    PassState before = takePassState();
     while (run.pass < last && !loopDone) {
         int32_t thisPass = run.pass;
         runHeadlessPass(run);
-        GameSnapshot after = takeSnapshot();
+        PassState after = takePassState();
         std::string fault = checkPass(before, after, newGameLevel);
         if (!fault.empty()) {
             std::fprintf(stderr, "eggrun-fuzz-frames: pass %d: %s\n  before: %s\n  after:  %s\n", thisPass,

@@ -155,38 +155,16 @@ static std::string describeRunner(const Runner& state) {
     return text;
 }
 
-// The game's globals that the proof borrows, to give them back as they were.
-struct BorrowedGlobals {
-    Runner runner;
-    RunnerFrame runnerFrame;
-    Lift lift;
-    Controls controls;
-    GameState gameState;
-    Playfield playfield;
-};
-
-static void borrowGlobals(BorrowedGlobals& saved) {
-    saved = BorrowedGlobals{runner, runnerFrame, lift, controls, gameState, playfield};
-}
-
-static void giveGlobalsBack(const BorrowedGlobals& saved) {
-    runner = saved.runner;
-    runnerFrame = saved.runnerFrame;
-    lift = saved.lift;
-    controls = saved.controls;
-    gameState = saved.gameState;
-    playfield = saved.playfield;
-}
-
 void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
-    BorrowedGlobals saved;
-    borrowGlobals(saved);
+    // The proof borrows the game's globals and gives them back as they were.
+    GameSave saved;
+    saveGame(saved);
     searchReachable(tables, graph);
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
     markHomeward(graph, reverse, END_LOSING_A_LIFE, graph.homeward);
     if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
-    giveGlobalsBack(saved);
+    restoreGame(saved);
 }
 
 // Whether the runner stands: on a cell top, on a ladder or on the lift; not in the air, and not
@@ -389,8 +367,9 @@ static uint32_t nextRandom(uint32_t random) { return random * 1103515245u + 1234
 
 void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t nodeStride,
                     int32_t walkFrames, uint32_t seed, ShortcutCheck& check) {
-    BorrowedGlobals saved;
-    borrowGlobals(saved);
+    // The proof borrows the game's globals and gives them back as they were.
+    GameSave saved;
+    saveGame(saved);
     check = ShortcutCheck{};
     loadProofLayout(tables);
     PhasedBySource by;
@@ -424,5 +403,5 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
             phase = LIFT_START_Y;
         }
     }
-    giveGlobalsBack(saved);
+    restoreGame(saved);
 }

@@ -342,11 +342,7 @@ static void searchForward(ProofWork& work) {
 }
 
 Runner startRunner(const LayoutTables& tables) {
-    Runner start = Runner{};
-    start.x = tables.runnerStart[0];
-    start.y = tables.runnerStart[1];
-    start.facing = 1;
-    return start;
+    return runnerAtStart(tables.runnerStart[0], tables.runnerStart[1], RUNNER_FACING_RIGHT);
 }
 
 // Whether moveLift takes each phase to the one phasesAfterFrame says.

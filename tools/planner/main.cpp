@@ -6,7 +6,6 @@
 #include <string>
 
 #include "tools/planner/plan.h"
-#include "tools/planner/snapshot.h"
 #include "tools/sim/headless.h"
 
 static const int EXIT_SOLVED = 0;
@@ -39,11 +38,6 @@ static int badOption(const std::string& message) {
 }
 
 int main(int argc, char** argv) {
-    // Before anything else can draw a random number.
-    if (!takeOverRandom()) {
-        std::fprintf(stderr, "eggrun-planner: this C library's rand() cannot be followed\n");
-        return EXIT_NOT_SOLVED;
-    }
     int32_t level = -1;
     int32_t maxFrames = DEFAULT_MAX_FRAMES;
     std::string outPath;

@@ -13,7 +13,6 @@
 #include "shell/platform.h"
 #include "tools/levels/layout_rules.h"
 #include "tools/levels/play_proof.h"
-#include "tools/planner/snapshot.h"
 #include "tools/sim/headless.h"
 #include "world/levels.h"
 #include "world/pickups.h"
@@ -71,12 +70,12 @@ static int32_t changedKey(int32_t from, int32_t to) {
 
 // Where the planner stands in the game: the game itself, the controls held, the frames played.
 struct Position {
-    GameSnapshot game;
+    GameSave game;
     int32_t held;
     int32_t frames;
 };
 
-static GameSnapshot playStart;
+static GameSave playStart;
 
 // One playing frame through the frame loop, the held controls changed by one key at most.
 static void playFrame(int32_t held, int32_t& current) {
@@ -106,7 +105,7 @@ struct SwanPlace {
 // The swans after each of the next frames, as the game would move them with no grain taken in
 // between; the game is left as it was.
 static void forecastSwans(int32_t frames, std::vector<SwanPlace>& places) {
-    GameSnapshot saved;
+    GameSave saved;
     saveGame(saved);
     places.assign(frames + 1, SwanPlace{});
     for (int32_t frame = 0; frame <= frames; ++frame) {
@@ -119,14 +118,14 @@ static void forecastSwans(int32_t frames, std::vector<SwanPlace>& places) {
     restoreGame(saved);
 }
 
-// The swans' touch (a swan at x from rx - 6 to rx + 7 and y from ry - 11 to ry + 15), widened
-// by room on every side.
+// The swans' touch, widened by room on every side.
 static int32_t nearSwan(const SwanPlace& place, int32_t x, int32_t y, int32_t room) {
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
         int32_t sx = place.x[slot];
         int32_t sy = place.y[slot];
-        if (sx == -1) continue;
-        if (sx >= x - 6 - room && sx <= x + 7 + room && sy >= y - 11 - room && sy <= y + 15 + room) {
+        if (sx == NO_SWAN) continue;
+        if (sx >= x - SWAN_TOUCH_LEFT - room && sx <= x + SWAN_TOUCH_RIGHT + room && sy >= y - SWAN_TOUCH_ABOVE - room &&
+            sy <= y + SWAN_TOUCH_BELOW + room) {
             return 1;
         }
     }
@@ -248,7 +247,7 @@ struct OpenStep {
 // proof's frames to an egg. Empty when none is found. Leaves the game as it was.
 static std::vector<int32_t> findRoute(const ReachGraph& graph, const std::vector<int32_t>& guide,
                                       int32_t held, int32_t room, int32_t lastEgg) {
-    GameSnapshot saved;
+    GameSave saved;
     saveGame(saved);
     std::vector<SwanPlace> swanPlaces;
     forecastSwans(ROUTE_FRAMES_MAX, swanPlaces);
@@ -383,6 +382,11 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
     findPredecessors(graph, before);
     if (startHeadless(assetRoot, level) != 0) {
         std::fprintf(log, "the pictures did not load\n");
+        return 0;
+    }
+    // The search goes back to saved games, whose swans must draw the same numbers again.
+    if (!randomIsSaved()) {
+        std::fprintf(log, "this C library's rand() cannot be followed\n");
         return 0;
     }
     HeadlessRun run = {{}, 0, 0};

@@ -1,104 +1,53 @@
-// Writes the game state as a JSON object that other tools read field by field.
+// Writes the game state as a JSON object that other tools read field by field. The names and
+// their order come from the game's own field lists.
 #include "tools/sim/dump.h"
 
-#include "actors/flyer.h"
-#include "actors/lift.h"
-#include "actors/runner.h"
-#include "actors/swans.h"
-#include "shell/controls.h"
 #include "shell/game.h"
-#include "shell/loop.h"
 #include "world/playfield.h"
 
-struct Field {
-    const char* name;
-    int32_t value;
-};
+static void appendValue(std::string& out, const char* name, int32_t value) {
+    out += '"';
+    out += name;
+    out += "\":";
+    out += std::to_string(value);
+}
 
-static void appendObject(std::string& out, const Field* fields, int count) {
+// One record as an object of its named fields.
+template <typename Record, int N>
+static void appendRecord(std::string& out, const Record& record, const NamedField<Record> (&fields)[N]) {
     out += '{';
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < N; ++i) {
         if (i > 0) out += ',';
-        out += '"';
-        out += fields[i].name;
-        out += "\":";
-        out += std::to_string(fields[i].value);
+        appendValue(out, fields[i].name, record.*fields[i].member);
     }
     out += '}';
 }
 
-template <int N>
-static void appendNamed(std::string& out, const char* name, const Field (&fields)[N]) {
+template <typename Record, int N>
+static void appendNamed(std::string& out, const char* name, const Record& record, const NamedField<Record> (&fields)[N]) {
     out += ",\"";
     out += name;
     out += "\":";
-    appendObject(out, fields, N);
+    appendRecord(out, record, fields);
 }
 
 std::string stateLine(int32_t pass) {
-    std::string out;
-    const Field game[] = {
-        {"pass", pass},
-        {"state", gameState},
-        {"level", level},
-        {"lives", lives},
-        {"score", score},
-        {"bonus", bonus},
-        {"timeLeft", timeLeft},
-        {"playFrameCounter", playFrameCounter},
-        {"swanFrameCounter", swanFrameCounter},
-        {"flyerFrameCounter", flyerFrameCounter},
-        {"masterVolume", masterVolume},
-        {"loopDone", loopDone},
-    };
-    appendObject(out, game, sizeof game / sizeof game[0]);
-    out.pop_back();  // reopen the top object
-
-    const Field controlFields[] = {
-        {"left", controls.left}, {"right", controls.right}, {"up", controls.up},
-        {"down", controls.down}, {"jump", controls.jump},   {"start", controls.start},
-        {"quit", controls.quit}, {"previousQuit", controls.previousQuit},
-    };
-    appendNamed(out, "controls", controlFields);
-
-    const Field heldFields[] = {
-        {"up", heldInputs.up},         {"down", heldInputs.down},
-        {"left", heldInputs.left},     {"right", heldInputs.right},
-        {"upLeft", heldInputs.upLeft}, {"upRight", heldInputs.upRight},
-        {"downLeft", heldInputs.downLeft}, {"downRight", heldInputs.downRight},
-        {"start", heldInputs.start},   {"quit", heldInputs.quit},
-    };
-    appendNamed(out, "held", heldFields);
-
-    const Field runnerFields[] = {
-        {"x", runner.x},           {"y", runner.y},
-        {"vx", runner.vx},         {"arcCounter", runner.arcCounter},
-        {"facing", runner.facing}, {"animFrame", runner.animFrame},
-        {"onLadder", runner.onLadder}, {"airborne", runner.airborne},
-        {"shortHop", runner.shortHop}, {"onLift", runner.onLift},
-        {"nudge", runner.nudge},   {"ladderJump", runner.ladderJump},
-        {"bounceTimer", runner.bounceTimer},
-    };
-    appendNamed(out, "runner", runnerFields);
-
-    const Field liftFields[] = {{"column", lift.column}, {"y", lift.y}, {"y2", lift.y2}};
-    appendNamed(out, "lift", liftFields);
-
-    const Field flyerFields[] = {
-        {"caged", flyer.caged}, {"facing", flyer.facing}, {"x", flyer.x}, {"y", flyer.y},
-        {"animCounter", flyer.animCounter}, {"vx", flyer.vx}, {"vy", flyer.vy},
-    };
-    appendNamed(out, "flyer", flyerFields);
+    std::string out = "{";
+    appendValue(out, "pass", pass);
+    for (const NamedValue& value : GAME_VALUES) {
+        out += ',';
+        appendValue(out, value.name, *value.value);
+    }
+    appendNamed(out, "controls", controls, CONTROLS_FIELDS);
+    appendNamed(out, "held", heldInputs, HELD_FIELDS);
+    appendNamed(out, "runner", runner, RUNNER_FIELDS);
+    appendNamed(out, "lift", lift, LIFT_FIELDS);
+    appendNamed(out, "flyer", flyer, FLYER_FIELDS);
 
     out += ",\"swans\":[";
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
-        const Swan& swan = swans[slot];
-        const Field swanFields[] = {
-            {"x", swan.x}, {"y", swan.y}, {"direction", swan.direction},
-            {"eatCounter", swan.eatCounter}, {"animFrame", swan.animFrame},
-        };
         if (slot > 0) out += ',';
-        appendObject(out, swanFields, sizeof swanFields / sizeof swanFields[0]);
+        appendRecord(out, swans[slot], SWAN_FIELDS);
     }
     out += ']';
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/assets.h"
+#include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 #include "shell/states.h"
@@ -13,11 +14,10 @@ int startHeadless(const char* assetRoot, int32_t startLevel) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     useVirtualClock();
     useScriptedEvents();
+    resetProgram();
     newGameLevel = startLevel;
     StartupOptions options = {assetRoot, 0};
-    if (startUp(options) != 0) return 1;
-    resetFrameLoop();
-    return 0;
+    return startUp(options) != 0 ? 1 : 0;
 }
 
 void runHeadlessPass(HeadlessRun& run) {

@@ -14,8 +14,9 @@ struct HeadlessRun {
     int32_t pass;      // the pass about to run
 };
 
-// Points SDL at its dummy drivers, starts the game up without sound from assetRoot ("" for the
-// working directory), and puts the loop at program start. Returns startUp's result.
+// Points SDL at its dummy drivers, puts the whole program back at its start (resetProgram),
+// starts the game up without sound from assetRoot ("" for the working directory) with new
+// games at startLevel. Returns startUp's result.
 int startHeadless(const char* assetRoot, int32_t startLevel);
 
 // Queues the movie's events for this pass behind any still waiting, then runs one pass.

@@ -9,25 +9,15 @@
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
+#include "shell/states.h"
+#include "world/levels.h"
 #include "world/pickups.h"
 #include "world/playfield.h"
+#include "world/reset.h"
 
-// The numbers of the rules that the checks rely on.
-static const int32_t NEW_GAME_LIVES = 5;
-static const int32_t FULL_BONUS = 1000;
-static const int32_t FULL_TIME = 900;
-static const int32_t EGGS_PER_LEVEL = 12;
-static const int32_t BONUS_STEP = 10;
-static const int32_t TALLY_POINTS = 10;
-static const int32_t LAST_CAGED_LEVEL = 7;
+// The bounds the checks allow beyond the game's own rules.
 static const int32_t RUNNER_OUTSIDE = 2;  // a nudge or a landing shift may pass an edge by this
-static const int32_t RUNNER_LAST_ANIM_FRAME = 3;
-static const int32_t RUNNER_MAX_NUDGE = 2;
-static const int32_t RUNNER_MAX_BOUNCE = 14;
-static const int32_t MAX_EAT_COUNTER = 4;
-static const int32_t FLYER_LAST_ANIM = 7;
-static const int32_t FLYER_HOME_X = 4;
-static const int32_t FLYER_HOME_Y = 20;
+static const int32_t RUNNER_MAX_BOUNCE = BOUNCE_FRAMES_LEFT > BOUNCE_FRAMES_RIGHT ? BOUNCE_FRAMES_LEFT : BOUNCE_FRAMES_RIGHT;
 static const int32_t MOST_CELLS_TAKEN = 2;  // the runner overlaps at most two cells
 
 // The states each state's handler may leave behind.
@@ -42,36 +32,23 @@ static const int32_t NEXT_STATES[STATE_GET_READY + 1][4] = {
     {STATE_LEVEL_START, 0, 0, 0},                                    // get ready
 };
 
-GameSnapshot takeSnapshot() {
-    GameSnapshot snapshot;
-    std::memset(&snapshot, 0, sizeof snapshot);
-    snapshot.state = gameState;
-    snapshot.level = level;
-    snapshot.lives = lives;
-    snapshot.score = score;
-    snapshot.bonus = bonus;
-    snapshot.timeLeft = timeLeft;
-    snapshot.masterVolume = masterVolume;
-    snapshot.loopDone = loopDone;
-    snapshot.quit = controls.quit;
-    snapshot.quitEvent = frameEvent.type == SDL_QUIT;
-    snapshot.badCell = -1;
+PassState takePassState() {
+    PassState pass = {};
+    saveGame(pass);
+    pass.quitEvent = frameEvent.type == SDL_QUIT;
+    pass.badCell = -1;
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
             int32_t code = tileAt(column, row);
-            if (code == TILE_EGG) ++snapshot.eggs;
-            if (code == TILE_GRAIN) ++snapshot.grain;
-            if ((code < TILE_EMPTY || code > TILE_GRAIN) && snapshot.badCell < 0) {
-                snapshot.badCell = column * PLAYFIELD_ROWS + row;
-                snapshot.badCellCode = code;
+            if (code == TILE_EGG) ++pass.eggs;
+            if (code == TILE_GRAIN) ++pass.grain;
+            if ((code < TILE_EMPTY || code > TILE_GRAIN) && pass.badCell < 0) {
+                pass.badCell = column * PLAYFIELD_ROWS + row;
+                pass.badCellCode = code;
             }
         }
     }
-    snapshot.runner = runner;
-    snapshot.flyer = flyer;
-    snapshot.lift = lift;
-    std::memcpy(snapshot.swans, swans, sizeof swans);
-    return snapshot;
+    return pass;
 }
 
 static std::string describe(const char* format, ...) {
@@ -91,7 +68,7 @@ struct Range {
 };
 
 // Every value on its own: the ranges of the records and counters, the grid's codes.
-static std::string checkRanges(const GameSnapshot& a) {
+static std::string checkRanges(const PassState& a) {
     if (a.state < STATE_TITLE || a.state > STATE_GET_READY) return describe("state %d is no game state", a.state);
     if (a.badCell >= 0) {
         return describe("cell (%d, %d) holds %d, not a tile code", a.badCell / PLAYFIELD_ROWS,
@@ -110,17 +87,17 @@ static std::string checkRanges(const GameSnapshot& a) {
         {"runner.vx", r.vx, -1, 1},
         {"runner.arcCounter", r.arcCounter, ARC_JUMP_START, INT32_MAX},
         {"runner.facing", r.facing, 0, 1},
-        {"runner.animFrame", r.animFrame, 0, RUNNER_LAST_ANIM_FRAME},
+        {"runner.animFrame", r.animFrame, 0, RUNNER_ANIM_FRAMES - 1},
         {"runner.onLadder", r.onLadder, 0, 1},
         {"runner.airborne", r.airborne, 0, 1},
         {"runner.shortHop", r.shortHop, 0, 1},
         {"runner.onLift", r.onLift, 0, 1},
-        {"runner.nudge", r.nudge, -RUNNER_MAX_NUDGE, RUNNER_MAX_NUDGE},
+        {"runner.nudge", r.nudge, -FALL_NUDGE, FALL_NUDGE},
         {"runner.ladderJump", r.ladderJump, 0, 1},
         {"runner.bounceTimer", r.bounceTimer, 0, RUNNER_MAX_BOUNCE},
         {"flyer.caged", f.caged, 0, 1},
         {"flyer.facing", f.facing, 0, 1},
-        {"flyer.animCounter", f.animCounter, 0, FLYER_LAST_ANIM},
+        {"flyer.animCounter", f.animCounter, 0, FLYER_ANIM_FRAMES - 1},
         {"flyer.vx", f.vx, -FLYER_MAX_SPEED, FLYER_MAX_SPEED},
         {"flyer.vy", f.vy, -FLYER_MAX_SPEED, FLYER_MAX_SPEED},
     };
@@ -133,16 +110,16 @@ static std::string checkRanges(const GameSnapshot& a) {
     if (f.caged == 0 && (f.x < 0 || f.x > FLYER_MAX_X || f.y < 0 || f.y > FLYER_MAX_Y)) {
         return describe("the free flyer is at (%d, %d), outside its area", f.x, f.y);
     }
-    if (f.caged == 1 && (f.x != FLYER_HOME_X || f.y != FLYER_HOME_Y || f.facing != 0)) {
+    if (f.caged == 1 && (f.x != FLYER_HOME_X || f.y != FLYER_HOME_Y || f.facing != FLYER_FACING_RIGHT)) {
         return describe("the caged flyer is at (%d, %d) facing %d", f.x, f.y, f.facing);
     }
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
         const Swan& swan = a.swans[slot];
-        if (swan.x == -1) continue;
+        if (swan.x == NO_SWAN) continue;
         if (swan.x % SWAN_STEP_UNITS != 0 || swan.y % SWAN_STEP_UNITS != 0) {
             return describe("swan %d is at (%d, %d), off the 4-unit steps", slot, swan.x, swan.y);
         }
-        if (swan.eatCounter < 0 || swan.eatCounter > MAX_EAT_COUNTER) {
+        if (swan.eatCounter < 0 || swan.eatCounter > SWAN_EAT_STEPS) {
             return describe("swan %d has eatCounter %d", slot, swan.eatCounter);
         }
         if (swan.direction < DIR_UP || swan.direction > DIR_LEFT) {
@@ -153,7 +130,7 @@ static std::string checkRanges(const GameSnapshot& a) {
     return "";
 }
 
-static int32_t actorsEqual(const GameSnapshot& a, const GameSnapshot& b) {
+static int32_t actorsEqual(const PassState& a, const PassState& b) {
     return std::memcmp(&a.runner, &b.runner, sizeof a.runner) == 0 &&
            std::memcmp(&a.flyer, &b.flyer, sizeof a.flyer) == 0 &&
            std::memcmp(&a.lift, &b.lift, sizeof a.lift) == 0 &&
@@ -163,17 +140,17 @@ static int32_t actorsEqual(const GameSnapshot& a, const GameSnapshot& b) {
 // How the pass may have changed things, given the state whose handler ran. A game begins when
 // the title starts one (title -> get ready); a level begins with the new game and when the tally
 // ends (level done -> level start); a lost life restarts the level without reloading the grid.
-static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, int32_t newGameLevel) {
+static std::string checkChanges(const PassState& b, const PassState& a, int32_t newGameLevel) {
     int32_t ran = b.state;
     if (ran < STATE_TITLE || ran > STATE_GET_READY) return describe("the pass ran in state %d", ran);
     int32_t allowed = 0;
     for (int32_t next : NEXT_STATES[ran]) allowed = allowed || (next != 0 && next == a.state);
     if (!allowed) return describe("state %d followed state %d", a.state, ran);
 
-    int32_t freshQuit = ran == STATE_TITLE && a.quit == 1 && b.quit == 0;
+    int32_t freshQuit = ran == STATE_TITLE && a.controls.quit == 1 && b.controls.quit == 0;
     if (a.loopDone != (b.loopDone || freshQuit || a.quitEvent)) {
         return describe("loopDone went %d -> %d (quit %d, previous quit %d, state %d)", b.loopDone,
-                        a.loopDone, a.quit, b.quit, ran);
+                        a.loopDone, a.controls.quit, b.controls.quit, ran);
     }
     if (a.masterVolume - b.masterVolume > 1 || b.masterVolume - a.masterVolume > 1) {
         return describe("masterVolume jumped from %d to %d", b.masterVolume, a.masterVolume);
@@ -187,7 +164,7 @@ static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, in
             return describe("a new game began with lives %d, score %d, bonus %d, time %d, level %d", a.lives,
                             a.score, a.bonus, a.timeLeft, a.level);
         }
-        if (a.eggs != EGGS_PER_LEVEL) return describe("a new game began with %d eggs", a.eggs);
+        if (a.eggs != EGGS_PER_LAYOUT) return describe("a new game began with %d eggs", a.eggs);
         return "";
     }
 
@@ -225,7 +202,7 @@ static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, in
             return describe("level %d followed level %d with bonus %d, time %d", a.level, b.level, a.bonus,
                             a.timeLeft);
         }
-        if (a.eggs != EGGS_PER_LEVEL) return describe("level %d began with %d eggs", a.level, a.eggs);
+        if (a.eggs != EGGS_PER_LAYOUT) return describe("level %d began with %d eggs", a.level, a.eggs);
         return "";
     }
 
@@ -240,6 +217,14 @@ static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, in
         }
         if ((a.eggs == 0) != (a.state == STATE_LEVEL_DONE) && a.state != STATE_GAME_OVER) {
             return describe("a playing frame left %d eggs and state %d", a.eggs, a.state);
+        }
+        // Nothing moves after the contact tests: play that goes on has no swan or flyer on
+        // the runner.
+        if (a.state == STATE_PLAYING) {
+            for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
+                if (swanTouchesRunner(a.swans[slot], a.runner)) return describe("swan %d touches the runner in play", slot);
+            }
+            if (flyerTouchesRunner(a.flyer, a.runner)) return describe("the flyer touches the runner in play");
         }
         return "";
     }
@@ -272,13 +257,13 @@ static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, in
     return "";
 }
 
-std::string checkPass(const GameSnapshot& before, const GameSnapshot& after, int32_t newGameLevel) {
+std::string checkPass(const PassState& before, const PassState& after, int32_t newGameLevel) {
     std::string fault = checkRanges(after);
     if (fault.empty()) fault = checkChanges(before, after, newGameLevel);
     return fault;
 }
 
-std::string snapshotSummary(const GameSnapshot& s) {
+std::string snapshotSummary(const PassState& s) {
     return describe("state %d, level %d, lives %d, score %d, bonus %d, time %d, eggs %d, grain %d", s.state,
                     s.level, s.lives, s.score, s.bonus, s.timeLeft, s.eggs, s.grain);
 }

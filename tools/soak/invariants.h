@@ -5,40 +5,24 @@
 #include <cstdint>
 #include <string>
 
-#include "actors/flyer.h"
-#include "actors/lift.h"
-#include "actors/runner.h"
-#include "actors/swans.h"
+#include "shell/game.h"
 
-// The game state after a pass, as the checks need it: copied from the globals, the grid
-// summarised as counts.
-struct GameSnapshot {
-    int32_t state;
-    int32_t level;
-    int32_t lives;
-    int32_t score;
-    int32_t bonus;
-    int32_t timeLeft;
-    int32_t masterVolume;
-    int32_t loopDone;
-    int32_t quit;          // controls.quit, which the loop copies into previousQuit
+// The game after a pass, as the checks need it: the whole game saved, and the grid summarised
+// as counts.
+struct PassState : GameSave {
     int32_t quitEvent;     // the pass took SDL's quit event, which ends the loop from any state
     int32_t eggs;          // egg cells in the grid
     int32_t grain;         // grain cells in the grid
     int32_t badCell;       // the first cell (column * 27 + row) holding no tile code, or -1
     int32_t badCellCode;
-    Runner runner;
-    Flyer flyer;
-    Lift lift;
-    Swan swans[SWAN_SLOTS];
 };
 
-// Copies the game's globals.
-GameSnapshot takeSnapshot();
+// Saves the game and counts its grid.
+PassState takePassState();
 
 // Checks one pass: before is the state before it, after the state it left. newGameLevel is
 // the level a new game starts at. Returns "" when every rule holds, else what broke.
-std::string checkPass(const GameSnapshot& before, const GameSnapshot& after, int32_t newGameLevel);
+std::string checkPass(const PassState& before, const PassState& after, int32_t newGameLevel);
 
 // The state's short form for reports: state, level, lives, score, bonus, time, eggs.
-std::string snapshotSummary(const GameSnapshot& snapshot);
+std::string snapshotSummary(const PassState& snapshot);

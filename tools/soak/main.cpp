@@ -140,7 +140,7 @@ static void writeLine(int file, const std::string& line) {
     }
 }
 
-static void countPass(const GameSnapshot& before, const GameSnapshot& after, RunStats& stats) {
+static void countPass(const PassState& before, const PassState& after, RunStats& stats) {
     stats.passes += 1;
     if (before.state == STATE_TITLE && after.state == STATE_GET_READY) stats.games += 1;
     if (before.state == STATE_LEVEL_DONE && after.state == STATE_LEVEL_START) stats.levelsDone += 1;
@@ -169,7 +169,7 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
     startPlayer(player, (options.seed << 32) + static_cast<uint64_t>(run), 0);
     player.skill = static_cast<int32_t>(playerRandom(player) % (MOST_SKILL + 1));
     HeadlessRun headless = {{}, 0, 0};
-    GameSnapshot before = takeSnapshot();
+    PassState before = takePassState();
     int status = 0;
     while (!loopDone) {
         if (headless.pass >= frames) playerLeave(player);
@@ -187,7 +187,7 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
         }
         int32_t pass = headless.pass;
         runHeadlessPass(headless);
-        GameSnapshot after = takeSnapshot();
+        PassState after = takePassState();
         std::string fault = checkPass(before, after, startLevel);
         countPass(before, after, stats);
         if (!fault.empty()) {

@@ -9,15 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static const char* const SHEET_NAMES[] = {"start", "blocks", "frontend", "numbers", "runner", "swans", "quillo"};
+#include "shell/assets.h"
+
 // Large enough for every rectangle the game draws from a sheet.
 static const int SHEET_WIDTH = 320;
 static const int SHEET_HEIGHT = 256;
 static const int CHECKER = 4;
 static const int PALETTE_SIZE = 256;
 
-static std::string picturePath(const std::string& folder, const char* name) {
-    return folder + "/graphics/" + name + ".bmp";
+static std::string picturePath(const std::string& folder, const SheetFile& file) {
+    return folder + "/" + file.path;
 }
 
 int writePlainPictures(const std::string& folder) {
@@ -40,15 +41,15 @@ int writePlainPictures(const std::string& folder) {
         }
     }
     int status = 0;
-    for (const char* name : SHEET_NAMES) {
-        if (SDL_SaveBMP(sheet, picturePath(folder, name).c_str()) != 0) status = 1;
+    for (const SheetFile& file : SHEET_FILES) {
+        if (SDL_SaveBMP(sheet, picturePath(folder, file).c_str()) != 0) status = 1;
     }
     SDL_FreeSurface(sheet);
     return status;
 }
 
 void removePlainPictures(const std::string& folder) {
-    for (const char* name : SHEET_NAMES) std::remove(picturePath(folder, name).c_str());
+    for (const SheetFile& file : SHEET_FILES) std::remove(picturePath(folder, file).c_str());
     rmdir((folder + "/graphics").c_str());
     rmdir(folder.c_str());
 }

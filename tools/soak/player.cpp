@@ -255,7 +255,7 @@ static const int32_t SWAN_BERTH = 14;
 
 static int32_t nearSwan(int32_t x, int32_t y, int32_t berth) {
     for (const Swan& swan : swans) {
-        if (swan.x != -1 && std::abs(swan.x - x) <= berth && std::abs(swan.y - y) <= berth) return 1;
+        if (swan.x != NO_SWAN && std::abs(swan.x - x) <= berth && std::abs(swan.y - y) <= berth) return 1;
     }
     return 0;
 }
@@ -347,7 +347,7 @@ static const int32_t FLIGHT_COLUMNS = 3;
 
 static int32_t fleeSwans(Player& player, int32_t pass, SDL_Event& event) {
     for (const Swan& swan : swans) {
-        if (swan.x == -1 || std::abs(swan.y - runner.y) > SWAN_BERTH || std::abs(swan.x - runner.x) > SWAN_ALARM) continue;
+        if (swan.x == NO_SWAN || std::abs(swan.y - runner.y) > SWAN_BERTH || std::abs(swan.x - runner.x) > SWAN_ALARM) continue;
         int32_t away = swan.x > runner.x ? -1 : 1;
         int32_t column = runner.x / CELL_SIZE + away * FLIGHT_COLUMNS;
         if (column < 0) column = 0;

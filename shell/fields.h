@@ -1,0 +1,18 @@
+// Named fields: a record's members listed by name, so that the tools that show the game (the
+// state dump) follow its records without copies of their own. Each record's owner keeps its
+// list beside the record and checks that the list covers it.
+#pragma once
+
+#include <cstdint>
+
+template <typename Record>
+struct NamedField {
+    const char* name;
+    int32_t Record::*member;
+};
+
+// A game variable by name.
+struct NamedValue {
+    const char* name;
+    const int32_t* value;
+};
