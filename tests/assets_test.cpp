@@ -4,15 +4,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,38 +91,9 @@ const int FULL_SCALE = 32767;
 
 std::string inRepo(const std::string& path) { return sourceDir() + "/" + path; }
 
-Uint8 sheetPixel(SDL_Surface* sheet, int x, int y) {
-    return static_cast<Uint8*>(sheet->pixels)[y * sheet->pitch + x];
-}
-
-std::vector<char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string fileText(const std::string& path) {
-    std::vector<char> bytes = fileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// Runs the generator as its own process; returns its exit status, -1 if it did not run.
-int runGenerator(const std::string& source, const std::string& out, const std::string& log) {
-    std::string command = programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out +
-                          "' >'" + log + "' 2>&1";
-    int status = std::system(command.c_str());
-    if (status == -1 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-
-void removeTree(const std::string& folder) {
-    std::string command = "rm -rf '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+// Runs the generator as its own process.
+ChildResult runGenerator(const std::string& source, const std::string& out) {
+    return runChild(programCommand("eggrun-assets") + " --source '" + source + "' --out '" + out + "'");
 }
 
 }  // namespace
@@ -164,7 +129,9 @@ TEST(AssetsTest, SheetsCoverEveryRectangleTheGameDraws) {
         EXPECT_LE(drawn.y + drawn.height, sheet->h);
         int shown = 0;
         for (int y = drawn.y; y < drawn.y + drawn.height && y < sheet->h; ++y) {
-            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) shown += sheetPixel(sheet, x, y) != 0;
+            for (int x = drawn.x; x < drawn.x + drawn.width && x < sheet->w; ++x) {
+                shown += surfacePixel(sheet, x, y) != 0;
+            }
         }
         EXPECT_GT(shown, 0);
         SDL_FreeSurface(sheet);
@@ -188,10 +155,10 @@ TEST(AssetsTest, StatusStripsLeaveTheDigitsRoomPlain) {
     SDL_Surface* sheet = SDL_LoadBMP(inRepo("graphics/frontend.bmp").c_str());
     ASSERT_NE(sheet, nullptr);
     for (const Room& room : ROOMS) {
-        Uint8 backing = sheetPixel(sheet, room.x, room.y);
+        Uint8 backing = surfacePixel(sheet, room.x, room.y);
         for (int y = room.y; y < room.y + DIGIT_HEIGHT; ++y) {
             for (int x = room.x; x < room.x + room.width; ++x) {
-                ASSERT_EQ(sheetPixel(sheet, x, y), backing) << "room at " << room.x << "," << room.y;
+                ASSERT_EQ(surfacePixel(sheet, x, y), backing) << "room at " << room.x << "," << room.y;
             }
         }
     }
@@ -217,13 +184,13 @@ TEST(AssetsTest, SwansStandInTheirCells) {
         int row = feet.y + SWAN_HEIGHT - 1;
         auto rowIsEmpty = [&](int y) {
             for (int x = 0; x < sheet->w; ++x) {
-                if (sheetPixel(sheet, x, y) != 0) return false;
+                if (surfacePixel(sheet, x, y) != 0) return false;
             }
             return true;
         };
         while (row > feet.y && rowIsEmpty(row)) --row;
         for (int x = 0; x < sheet->w; ++x) {
-            if (sheetPixel(sheet, x, row) == 0) continue;
+            if (surfacePixel(sheet, x, row) == 0) continue;
             EXPECT_GE(x, feet.firstColumn) << "picture at " << feet.y;
             EXPECT_LT(x, feet.firstColumn + CELL_PIXELS) << "picture at " << feet.y;
         }
@@ -271,8 +238,8 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
 // The committed files are exactly what the generator makes from art/ now.
 TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::string out = makeTempDir();
-    ASSERT_FALSE(out.empty());
-    ASSERT_EQ(runGenerator(inRepo("art"), out, out + "/log.txt"), 0) << fileText(out + "/log.txt");
+    ChildResult generator = runGenerator(inRepo("art"), out);
+    ASSERT_EQ(generator.status, 0) << generator.output;
     std::vector<std::string> files;
     for (const SheetFile& sheet : SHEET_FILES) files.push_back(sheet.path);
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
@@ -280,12 +247,11 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     files.push_back("graphics/icon.bmp");
     files.push_back("desktop/eggrun.png");
     for (const std::string& file : files) {
-        std::vector<char> made = fileBytes(out + "/" + file);
-        std::vector<char> committed = fileBytes(inRepo(file));
+        std::string made = readFile(out + "/" + file);
+        std::string committed = readFile(inRepo(file));
         EXPECT_FALSE(made.empty()) << file;
         EXPECT_TRUE(made == committed) << file << " differs from what art/ makes now: run eggrun-assets";
     }
-    removeTree(out);
 }
 
 // A broken source stops the generator with status 1 and a message naming the file and line.
@@ -304,15 +270,12 @@ TEST(AssetsTest, GeneratorRefusesBrokenSources) {
     for (const Broken& broken : BROKEN) {
         SCOPED_TRACE(broken.text);
         std::string folder = makeTempDir();
-        ASSERT_FALSE(folder.empty());
         std::string kind = std::string(broken.file) == "loud.txt" ? "sound" : "sheet";
-        writeText(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
-        writeText(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");
-        writeText(folder + "/" + broken.file, broken.text);
-        std::string log = folder + "/log.txt";
-        EXPECT_EQ(runGenerator(folder, folder + "/out", log), 1);
-        std::string message = fileText(log);
-        EXPECT_NE(message.find(broken.where), std::string::npos) << message;
-        removeTree(folder);
+        writeFile(folder + "/assets.txt", "colours colours.txt\n" + kind + " " + broken.file + "\n");
+        writeFile(folder + "/colours.txt", "clear 0 0 0\ngold 7 6 0\n");
+        writeFile(folder + "/" + broken.file, broken.text);
+        ChildResult generator = runGenerator(folder, folder + "/out");
+        EXPECT_EQ(generator.status, 1);
+        EXPECT_NE(generator.output.find(broken.where), std::string::npos) << generator.output;
     }
 }

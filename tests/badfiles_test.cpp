@@ -11,9 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include <unistd.h>
 
@@ -29,133 +27,8 @@
 
 namespace {
 
-const char* const SHEETS[] = {"start", "blocks", "frontend", "numbers", "runner", "swans", "quillo"};
-const char* const SOUNDS[] = {"leftrite", "fall", "jump", "updown", "egg", "grain", "tune", "applause"};
-
-const int SHEET_SIZE = 64;
-const int SOUND_RATE = 11025;
-// Long enough to be surely still playing when a test asks, however fast the audio driver runs.
-const int SOUND_MS = 1000;
-const int TUNE_MS = 200;
 // A whole run of a test with sound must end long before this, or the test fails.
 const unsigned WATCHDOG_SECONDS = 60;
-
-struct Rgb {
-    Uint8 r, g, b;
-};
-const Rgb RED = {255, 0, 0};
-
-void put16(std::string& out, uint32_t value) {
-    out += static_cast<char>(value & 0xff);
-    out += static_cast<char>((value >> 8) & 0xff);
-}
-
-void put32(std::string& out, uint32_t value) {
-    put16(out, value & 0xffff);
-    put16(out, value >> 16);
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// A BMP at any depth the format has: 1, 4 and 8 bits with a palette (black, then the colour),
-// 16 (5-5-5), 24 and 32 bits without. The left half is black, the right half the colour. A height below 0
-// stores the rows top-down; heightField, when not 0, is written instead of the height.
-std::string bmpBytes(int width, int height, int bits, Rgb colour, int32_t heightField = 0) {
-    int rows = height < 0 ? -height : height;
-    int paletteSize = bits <= 8 ? (1 << bits) : 0;
-    int rowBytes = (width * bits + 31) / 32 * 4;
-    std::string pixels;
-    for (int y = 0; y < rows; ++y) {
-        std::string row(rowBytes, '\0');
-        for (int x = width / 2; x < width; ++x) {
-            if (bits == 16) {
-                uint32_t value = (colour.r >> 3) << 10 | (colour.g >> 3) << 5 | colour.b >> 3;
-                row[x * 2] = static_cast<char>(value & 0xff);
-                row[x * 2 + 1] = static_cast<char>(value >> 8);
-            } else if (bits == 24 || bits == 32) {
-                int at = x * bits / 8;
-                row[at] = static_cast<char>(colour.b);
-                row[at + 1] = static_cast<char>(colour.g);
-                row[at + 2] = static_cast<char>(colour.r);
-            } else {
-                // Palette index 1 at every depth.
-                int bit = x * bits + bits - 1;
-                row[bit / 8] = static_cast<char>(row[bit / 8] | (0x80 >> (bit % 8)));
-            }
-        }
-        pixels += row;
-    }
-    std::string palette;
-    for (int i = 0; i < paletteSize; ++i) {
-        Rgb entry = i == 1 ? colour : Rgb{0, 0, 0};
-        palette += static_cast<char>(entry.b);
-        palette += static_cast<char>(entry.g);
-        palette += static_cast<char>(entry.r);
-        palette += '\0';
-    }
-    const uint32_t headerSize = 14 + 40;
-    std::string out = "BM";
-    put32(out, headerSize + palette.size() + pixels.size());
-    put32(out, 0);
-    put32(out, headerSize + palette.size());
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(heightField != 0 ? heightField : height));
-    put16(out, 1);
-    put16(out, bits);
-    put32(out, 0);  // no compression
-    put32(out, pixels.size());
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, paletteSize);
-    put32(out, 0);
-    return out + palette + pixels;
-}
-
-// A 16-bit mono WAV of the given length, a quiet square wave.
-std::string wavBytes(int milliseconds) {
-    std::string samples;
-    int count = SOUND_RATE * milliseconds / 1000;
-    for (int i = 0; i < count; ++i) put16(samples, (i / 20) % 2 ? 0x0400 : 0xfc00);
-    std::string out = "RIFF";
-    put32(out, 36 + samples.size());
-    out += "WAVEfmt ";
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, 1);  // mono
-    put32(out, SOUND_RATE);
-    put32(out, SOUND_RATE * 2);
-    put16(out, 2);
-    put16(out, 16);
-    out += "data";
-    put32(out, samples.size());
-    return out + samples;
-}
-
-std::string picturePath(const std::string& folder, const char* name) {
-    return folder + "/graphics/" + name + ".bmp";
-}
-
-std::string soundPath(const std::string& folder, const char* name) { return folder + "/sound/" + name + ".wav"; }
-
-// A folder with every picture (8-bit unless told) and every sound the game loads.
-std::string gameFolder(int bits = 8) {
-    std::string folder = makeTempDir();
-    std::filesystem::create_directory(folder + "/graphics");
-    std::filesystem::create_directory(folder + "/sound");
-    for (const char* name : SHEETS) writeFile(picturePath(folder, name), bmpBytes(SHEET_SIZE, SHEET_SIZE, bits, RED));
-    for (const char* name : SOUNDS) {
-        writeFile(soundPath(folder, name), wavBytes(std::string(name) == "tune" ? TUNE_MS : SOUND_MS));
-    }
-    return folder;
-}
 
 // The game started in folder; a game that does start is stopped after a while, since nothing
 // here quits it.
@@ -179,11 +52,11 @@ std::string headerCut(const std::string& good) { return good.substr(0, 20); }
 std::string halfCut(const std::string& good) { return good.substr(0, good.size() / 2); }
 std::string notThatKind(const std::string&) { return "these are not the bytes of a picture or a sound\n"; }
 // A top-down picture 2^31 rows high: SDL takes it and makes a sheet of negative height.
-std::string impossibleHeight(const std::string&) { return bmpBytes(4, 1, 8, RED, INT32_MIN); }
+std::string impossibleHeight(const std::string&) { return bmpBytes(4, 1, 8, STAND_IN_COLOUR, INT32_MIN); }
 // Deeper pictures: SDL reads them, but their keys and blits differ between SDL builds.
-std::string sixteenBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 16, RED); }
-std::string twentyFourBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 24, RED); }
-std::string thirtyTwoBits(const std::string&) { return bmpBytes(SHEET_SIZE, SHEET_SIZE, 32, RED); }
+std::string sixteenBits(const std::string&) { return bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, 16, STAND_IN_COLOUR); }
+std::string twentyFourBits(const std::string&) { return bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, 24, STAND_IN_COLOUR); }
+std::string thirtyTwoBits(const std::string&) { return bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, 32, STAND_IN_COLOUR); }
 
 const Spoil PICTURE_SPOILS[] = {
     {"missing", 1, nullptr, 0},
@@ -207,16 +80,17 @@ void spoilFile(const std::string& path, const Spoil& spoil) {
 
 // Every way of going bad on the first sheet and on the last, a keyed one; and every sheet missing.
 TEST(BadFiles, UnusablePictureIsNamedAndEndsTheGameWithStatusOne) {
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     for (const Spoil& spoil : PICTURE_SPOILS) {
-        for (const char* name : SHEETS) {
-            if (!spoil.remove && name != SHEETS[0] && name != SHEETS[6]) continue;
-            std::string path = picturePath(folder, name);
+        for (const SheetFile& sheet : SHEET_FILES) {
+            const char* name = sheet.path;
+            if (!spoil.remove && &sheet != &SHEET_FILES[0] && &sheet != &SHEET_FILES[SHEET_COUNT - 1]) continue;
+            std::string path = folder + "/" + name;
             std::string good = readFile(path);
             spoilFile(path, spoil);
             ChildResult result = runChild(gameCommand(folder));
             EXPECT_EQ(result.status, 1) << name << " " << spoil.what << ":\n" << result.output;
-            EXPECT_NE(result.output.find("graphics/" + std::string(name) + ".bmp"), std::string::npos)
+            EXPECT_NE(result.output.find(name), std::string::npos)
                 << name << " " << spoil.what << ":\n" << result.output;
             writeFile(path, good);
         }
@@ -225,30 +99,30 @@ TEST(BadFiles, UnusablePictureIsNamedAndEndsTheGameWithStatusOne) {
     ChildResult result = runChild(gameCommand(folder));
     EXPECT_EQ(result.status, 1) << result.output;
     EXPECT_NE(result.output.find("graphics/start.bmp"), std::string::npos) << result.output;
-    std::filesystem::remove_all(folder);
 }
 
 // Pictures of 1 and 4 bits per pixel, which SDL widens to 8, are drawn in the screen's
 // colours, and the keyed sheets still leave black out.
 TEST(BadFiles, PicturesOfFewerBitsAreDrawnInTheScreensColours) {
     for (int bits : {1, 4}) {
-        std::string folder = gameFolder(bits);
+        std::string folder = makeStandInFolder(WITH_SOUNDS, bits);
         SDL_Quit();
         StartupOptions options = {folder.c_str(), 0};
         ASSERT_EQ(startUp(options), 0) << bits << " bits";
-        Uint8 red = static_cast<Uint8>(SDL_MapRGB(assets.screen->format, RED.r, RED.g, RED.b));
+        const Rgb& colour = STAND_IN_COLOUR;
+        Uint8 red = static_cast<Uint8>(SDL_MapRGB(assets.screen->format, colour.r, colour.g, colour.b));
         const Uint8 background = 0x03;
         // Drawn at the screen's corner, unscaled: sheet pixel (x, y) lands on screen pixel (x, y).
-        const int black = SHEET_SIZE / 4;
-        const int coloured = SHEET_SIZE * 3 / 4;
+        const int black = STAND_IN_SIZE / 4;
+        const int coloured = STAND_IN_SIZE * 3 / 4;
 
         SDL_FillRect(assets.screen, nullptr, background);
-        drawSprite(assets.startSheet, assets.screen, 0, 0, 0, 0, SHEET_SIZE, SHEET_SIZE);
+        drawSprite(assets.startSheet, assets.screen, 0, 0, 0, 0, STAND_IN_SIZE, STAND_IN_SIZE);
         EXPECT_EQ(screenPixel(black, 10), 0) << bits << " bits: an unkeyed sheet draws its black";
         EXPECT_EQ(screenPixel(coloured, 10), red) << bits << " bits";
 
         SDL_FillRect(assets.screen, nullptr, background);
-        drawSprite(assets.runnerSheet, assets.screen, 0, 0, 0, 0, SHEET_SIZE, SHEET_SIZE);
+        drawSprite(assets.runnerSheet, assets.screen, 0, 0, 0, 0, STAND_IN_SIZE, STAND_IN_SIZE);
         EXPECT_EQ(screenPixel(black, 10), background) << bits << " bits: a keyed sheet leaves black out";
         EXPECT_EQ(screenPixel(coloured, 10), red) << bits << " bits";
         releaseAssets();
@@ -259,7 +133,6 @@ TEST(BadFiles, PicturesOfFewerBitsAreDrawnInTheScreensColours) {
         ChildResult result = runChild("SDL_VIDEODRIVER=dummy " + programCommand("eggrun-sim") + " --assets " +
                                       folder + " --events " + movie + " --passes 80");
         EXPECT_EQ(result.status, 0) << bits << " bits:\n" << result.output;
-        std::filesystem::remove_all(folder);
     }
 }
 
@@ -287,8 +160,8 @@ const Spoil SOUND_SPOILS[] = {
 TEST(BadFiles, UnusableSoundsLeaveTheirCuesSilentAndALostLifeEnds) {
     alarm(WATCHDOG_SECONDS);
     for (const Spoil& spoil : SOUND_SPOILS) {
-        std::string folder = gameFolder();
-        for (const char* name : SOUNDS) spoilFile(soundPath(folder, name), spoil);
+        std::string folder = makeStandInFolder(WITH_SOUNDS);
+        for (const char* name : SOUND_NAMES) spoilFile(soundPath(folder, name), spoil);
         SDL_Quit();
         StartupOptions options = {folder.c_str(), 1};
         ASSERT_EQ(startUp(options), 0) << spoil.what;
@@ -304,14 +177,13 @@ TEST(BadFiles, UnusableSoundsLeaveTheirCuesSilentAndALostLifeEnds) {
         }
         loseALife();
         releaseAssets();
-        std::filesystem::remove_all(folder);
     }
     alarm(0);
 }
 
 TEST(BadFiles, WithoutTheSoundFolderTheGameStartsSilent) {
     alarm(WATCHDOG_SECONDS);
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     std::filesystem::remove_all(folder + "/sound");
     SDL_Quit();
     StartupOptions options = {folder.c_str(), 1};
@@ -319,14 +191,13 @@ TEST(BadFiles, WithoutTheSoundFolderTheGameStartsSilent) {
     EXPECT_EQ(assets.tuneSound, nullptr);
     loseALife();
     releaseAssets();
-    std::filesystem::remove_all(folder);
     alarm(0);
 }
 
 // The good files for contrast: the cues play, and the lost life waits for its tune to end.
 TEST(BadFiles, GoodSoundsPlayAndTheLostLifeWaitsForItsTune) {
     alarm(WATCHDOG_SECONDS);
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     SDL_Quit();
     StartupOptions options = {folder.c_str(), 1};
     ASSERT_EQ(startUp(options), 0);
@@ -335,13 +206,12 @@ TEST(BadFiles, GoodSoundsPlayAndTheLostLifeWaitsForItsTune) {
     EXPECT_EQ(isCuePlaying(CUE_JUMP), 1);
     loseALife();
     releaseAssets();
-    std::filesystem::remove_all(folder);
     alarm(0);
 }
 
 TEST(BadFiles, WithoutAnAudioDeviceEveryCueIsSilent) {
     alarm(WATCHDOG_SECONDS);
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     const char* before = std::getenv("SDL_AUDIODRIVER");
     std::string saved = before != nullptr ? before : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
@@ -354,12 +224,11 @@ TEST(BadFiles, WithoutAnAudioDeviceEveryCueIsSilent) {
     loseALife();
     releaseAssets();
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    std::filesystem::remove_all(folder);
     alarm(0);
 }
 
 TEST(BadFiles, WithoutAJoystickTheKeyboardStartsAGame) {
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     SDL_Quit();
     StartupOptions options = {folder.c_str(), 0};
     ASSERT_EQ(startUp(options), 0);
@@ -378,13 +247,12 @@ TEST(BadFiles, WithoutAJoystickTheKeyboardStartsAGame) {
     runFramePass();
     EXPECT_EQ(gameState, STATE_GET_READY);
     releaseAssets();
-    std::filesystem::remove_all(folder);
 }
 
 // The game binary itself, with its sound: it keeps running (until stopped here) without an
 // audio device or without its sounds, instead of ending or crashing.
 TEST(BadFiles, TheGameRunsWithoutAudioDeviceOrSounds) {
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     const std::string stopAfterAWhile = "timeout -s KILL 2 ";
     ChildResult noDevice = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver " +
                                     stopAfterAWhile + programCommand("eggrun"));
@@ -393,7 +261,6 @@ TEST(BadFiles, TheGameRunsWithoutAudioDeviceOrSounds) {
     ChildResult noSounds = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                                     stopAfterAWhile + programCommand("eggrun"));
     EXPECT_EQ(noSounds.status, 128 + SIGKILL) << noSounds.output;
-    std::filesystem::remove_all(folder);
 }
 
 
@@ -475,7 +342,7 @@ const SoundDamage SOUND_VARIANTS[] = {
 };
 
 TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
-    std::string good = wavBytes(SOUND_MS);
+    std::string good = wavBytes(STAND_IN_SOUND_MS);
     auto faultOf = [](const std::string& bytes) {
         return wavFault(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
     };
@@ -491,14 +358,14 @@ TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
         variant.spoil(bytes);
         EXPECT_EQ(faultOf(bytes), "") << variant.what;
     }
-    for (const char* name : SOUNDS) EXPECT_EQ(faultOf(readFile(soundPath(sourceDir(), name))), "") << name;
+    for (const char* name : SOUND_NAMES) EXPECT_EQ(faultOf(readFile(soundPath(sourceDir(), name))), "") << name;
 }
 
 // Through start-up with the mixer open: the damaged jump sound stays silent, the rest play,
 // and the sound variants all load.
 TEST(BadFiles, DamagedSoundLeavesOnlyItsCueSilent) {
     alarm(WATCHDOG_SECONDS);
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     std::string path = soundPath(folder, "jump");
     std::string good = readFile(path);
     auto startWith = [&](const SoundDamage& damage) {
@@ -523,13 +390,12 @@ TEST(BadFiles, DamagedSoundLeavesOnlyItsCueSilent) {
         EXPECT_NE(assets.jumpSound, nullptr) << variant.what;
         releaseAssets();
     }
-    std::filesystem::remove_all(folder);
     alarm(0);
 }
 
 // The game binary names the damaged file and why, on one line, and plays on without it.
 TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
-    std::string folder = gameFolder();
+    std::string folder = makeStandInFolder(WITH_SOUNDS);
     std::string path = soundPath(folder, "jump");
     std::string bytes = readFile(path);
     set16(bytes, WAV_CHANNELS, 0);
@@ -540,7 +406,6 @@ TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
     const std::string line = "eggrun: cannot load sound sound/jump.wav: 0 channels; a sound has 1 or 2\n";
     EXPECT_EQ(result.output.substr(0, line.size()), line);
     EXPECT_EQ(result.output.find("eggrun:", 1), std::string::npos) << result.output;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

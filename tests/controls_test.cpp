@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "shell/controls.h"
+#include "shell/cues.h"
 #include "tests/support.h"
 
 namespace {
@@ -118,21 +119,21 @@ protected:
     }
     void TearDown() override { Mix_CloseAudio(); }
     void expectAllChannels(int32_t volume) {
-        for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), volume);
+        for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), volume);
     }
 };
 
 TEST_F(Volume, ButtonsStepAndClampAndSetEveryChannel) {
     apply(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
-    EXPECT_EQ(masterVolume, 128);  // already at the top
-    for (int channel = 0; channel < 8; ++channel) Mix_Volume(channel, 7);
+    EXPECT_EQ(masterVolume, MAX_VOLUME);  // already at the top
+    for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) Mix_Volume(channel, 7);
     apply(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
-    expectAllChannels(128);  // set again although the value did not change
+    expectAllChannels(MAX_VOLUME);  // set again although the value did not change
     apply(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
-    EXPECT_EQ(masterVolume, 127);
-    expectAllChannels(127);
+    EXPECT_EQ(masterVolume, MAX_VOLUME - VOLUME_STEP);
+    expectAllChannels(MAX_VOLUME - VOLUME_STEP);
     apply(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
-    EXPECT_EQ(masterVolume, 127);
+    EXPECT_EQ(masterVolume, MAX_VOLUME - VOLUME_STEP);
     masterVolume = 0;
     apply(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
     EXPECT_EQ(masterVolume, 0);

@@ -3,8 +3,6 @@
 
 #include <SDL_mixer.h>
 
-#include <vector>
-
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
@@ -12,19 +10,11 @@
 
 namespace {
 
-// Two seconds of silence at the mixer's rate, enough to stay playing while a test looks.
-std::vector<Uint8> silence(11025 * 2 * 2 * 2, 0);
-
 class Cues : public ::testing::Test {
 protected:
     void SetUp() override {
         openTestScreen();
-        openTestMixer();
-        for (Mix_Chunk** chunk : {&assets.leftriteSound, &assets.fallSound, &assets.jumpSound,
-                                  &assets.updownSound, &assets.eggSound, &assets.grainSound,
-                                  &assets.tuneSound, &assets.applauseSound}) {
-            *chunk = Mix_QuickLoad_RAW(silence.data(), static_cast<Uint32>(silence.size()));
-        }
+        loadTestChunks();
     }
     void TearDown() override {
         Mix_HaltChannel(-1);
@@ -66,7 +56,7 @@ TEST_F(Cues, MissingSampleLeavesTheCueSilent) {
 TEST_F(Cues, MasterVolumeReachesEveryCueAlsoWhilePlaying) {
     playCue(CUE_WALK);
     changeVolume(-1);
-    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 127);
+    for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), MAX_VOLUME - 1);
     EXPECT_TRUE(isCuePlaying(CUE_WALK));
 }
 

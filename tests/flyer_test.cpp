@@ -193,12 +193,7 @@ TEST(FlyerDrawing, PictureByFacingAndWingBeat) {
         const int left = 100;
         const int line = screenLine(60 + 23);
         Uint8 colour = static_cast<Uint8>(30 + c.sourceY / 24);
-        EXPECT_EQ(screenPixel(left, line), colour);
-        EXPECT_EQ(screenPixel(left + 31, line + 23), colour);
-        EXPECT_EQ(screenPixel(left - 1, line), 0);
-        EXPECT_EQ(screenPixel(left + 32, line), 0);
-        EXPECT_EQ(screenPixel(left, line - 1), 0);
-        EXPECT_EQ(screenPixel(left, line + 24), 0);
+        EXPECT_TRUE(pictureAt(left, line, 32, 24, colour));
     }
     assets.quilloSheet = nullptr;
     SDL_FreeSurface(sheet);

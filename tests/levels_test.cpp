@@ -40,17 +40,12 @@ std::vector<std::string> checkCopy(int32_t layout, const LayoutCopy& copy) {
     return checkLayout(layout, tablesOf(copy), CHECK_TABLES);
 }
 
-// A small layout drawn as 27 strings of 20 characters, row 0 first: '.' empty, '#' floor,
-// 'H' ladder, 'o' egg, ':' grain; the runner starts at (x, y), no swans.
+// A small layout drawn as 27 rows of text (tilesFromRows); the runner starts at (x, y), no
+// swans.
 LayoutCopy drawnLayout(const char* const rows[PLAYFIELD_ROWS], int32_t x, int32_t y,
                        int32_t liftColumn) {
     LayoutCopy copy = {};
-    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
-        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-            const char* codes = ".#Ho:";
-            copy.tiles[row][column] = int32_t(std::strchr(codes, rows[row][column]) - codes);
-        }
-    }
+    tilesFromRows(rows, PLAYFIELD_ROWS, copy.tiles);
     copy.runnerStart[0] = x;
     copy.runnerStart[1] = y;
     copy.liftColumn = liftColumn;

@@ -150,15 +150,7 @@ TEST(LiftDraw, BothPlatformsAndTheSecondShowsSeventyNineAbove) {
     drawLift();
     // Logical (91, 175) and (91, 96): screen x 182 to 201, lines 163 to 166 and 89 to 92.
     const int lines[] = {163, 89};
-    for (int line : lines) {
-        SCOPED_TRACE(testing::Message() << "line " << line);
-        EXPECT_EQ(screenPixel(182, line), 200);
-        EXPECT_EQ(screenPixel(201, line + 3), 200);
-        EXPECT_EQ(screenPixel(181, line), 0);
-        EXPECT_EQ(screenPixel(202, line), 0);
-        EXPECT_EQ(screenPixel(182, line - 1), 0);
-        EXPECT_EQ(screenPixel(182, line + 4), 0);
-    }
+    for (int line : lines) EXPECT_TRUE(pictureAt(182, line, 20, 4, 200));
 
     // A level without a lift draws nothing.
     SDL_FillRect(assets.screen, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "actors/runner.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
+#include "shell/cues.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -60,18 +61,20 @@ TEST_F(FrameLoop, HeldVolumeButtonStepsOncePerPassUntilTheNextEvent) {
     masterVolume = 100;
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_DOWN));
     for (int i = 0; i < 4; ++i) runFramePass();
-    EXPECT_EQ(masterVolume, 96);
+    EXPECT_EQ(masterVolume, 100 - 4 * VOLUME_STEP);
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_DOWN));
     runFramePass();
     runFramePass();
-    EXPECT_EQ(masterVolume, 96);
-    for (int channel = 0; channel < 8; ++channel) EXPECT_EQ(Mix_Volume(channel, -1), 96);
+    EXPECT_EQ(masterVolume, 100 - 4 * VOLUME_STEP);
+    for (int channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) {
+        EXPECT_EQ(Mix_Volume(channel, -1), 100 - 4 * VOLUME_STEP);
+    }
 
     // Press and release in consecutive passes step by exactly one.
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_VOLUME_UP));
     queueScriptedEvent(buttonEvent(SDL_JOYBUTTONUP, BUTTON_VOLUME_UP));
     for (int i = 0; i < 5; ++i) runFramePass();
-    EXPECT_EQ(masterVolume, 97);
+    EXPECT_EQ(masterVolume, 100 - 3 * VOLUME_STEP);
     Mix_CloseAudio();
 }
 
@@ -103,12 +106,6 @@ TEST_F(FrameLoop, TitleQuitsOnAFreshPressOnly) {
     runFramePass();
     EXPECT_EQ(loopDone, 1);
     EXPECT_EQ(controls.previousQuit, 1);
-}
-
-TEST_F(FrameLoop, TitleShowsItsPictureWhole) {
-    runFramePass();
-    EXPECT_EQ(screenPixel(0, 0), 0x1c);
-    EXPECT_EQ(screenPixel(319, 239), 0x1c);
 }
 
 // SDL's quit event (the window closed, Ctrl+C, SIGTERM) ends the loop at the end of the pass

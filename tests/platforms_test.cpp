@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +10,6 @@
 
 #include "draw/sprite.h"
 #include "shell/assets.h"
-#include "shell/cues.h"
 #include "tests/support.h"
 
 // sdl12-compat counts its versions from 1.2.50 on; the classic library ended at 1.2.15.
@@ -100,62 +97,12 @@ TEST(Platforms, SpriteWithoutTargetDrawsNothing) {
     SDL_FreeSurface(sheet);
 }
 
-static const char* const SHEET_NAMES[] = {"start", "blocks", "frontend", "numbers",
-                                           "runner", "swans", "quillo"};
-
-// A folder holding the seven sheets (plain 8x8 pictures) and no sounds.
-static std::string makeSheetFolder() {
-    char folder[] = "/tmp/eggrun-platforms-XXXXXX";
-    if (mkdtemp(folder) == nullptr) return "";
-    std::string graphics = std::string(folder) + "/graphics";
-    if (mkdir(graphics.c_str(), 0700) != 0) return "";
-    SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
-    for (const char* name : SHEET_NAMES) {
-        SDL_SaveBMP(picture, (graphics + "/" + name + ".bmp").c_str());
-    }
-    SDL_FreeSurface(picture);
-    return folder;
-}
-
-static void removeSheetFolder(const std::string& folder) {
-    for (const char* name : SHEET_NAMES) {
-        std::remove((folder + "/graphics/" + name + ".bmp").c_str());
-    }
-    rmdir((folder + "/graphics").c_str());
-    rmdir(folder.c_str());
-}
-
-// A player whose SDL_AUDIODRIVER names a driver that is not there still gets the screen and the
-// joystick, and a silent game. (One SDL_Init for audio, video and the joystick together leaves
-// the joystick down under sdl12-compat here.)
-TEST(Platforms, StartUpWithoutTheAudioDriverKeepsScreenAndJoystick) {
-    std::string folder = makeSheetFolder();
-    ASSERT_NE(folder, "");
-    setenv("SDL_AUDIODRIVER", "eggrun-no-such-driver", 1);
-    StartupOptions options = {folder.c_str(), 1};
-    int result = startUp(options);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-
-    EXPECT_EQ(result, 0);
-    EXPECT_NE(assets.screen, nullptr);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
-    playCue(CUE_JUMP);
-    EXPECT_EQ(isCuePlaying(CUE_JUMP), 0);
-    releaseAssets();
-    removeSheetFolder(folder);
-}
-
 // A test that starts one of the project's programs runs it under the same emulator as the
 // tests; here the test program lists its own tests.
 TEST(Platforms, ChildProgramRunsOnThisBuild) {
     std::string command = programCommand("eggrun-tests") +
                           " --gtest_list_tests --gtest_filter=Platforms.ChildProgramRunsOnThisBuild";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, child) != nullptr) output += buffer;
-    EXPECT_EQ(pclose(child), 0) << command;
-    EXPECT_NE(output.find("ChildProgramRunsOnThisBuild"), std::string::npos) << output;
+    ChildResult child = runChild(command);
+    EXPECT_EQ(child.status, 0) << command;
+    EXPECT_NE(child.output.find("ChildProgramRunsOnThisBuild"), std::string::npos) << child.output;
 }

@@ -11,6 +11,7 @@
 
 #include "actors/lift.h"
 #include "actors/runner.h"
+#include "draw/sprite.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
@@ -70,6 +71,25 @@ void runTrace(const std::vector<Step>& steps,
 
 const char* const FLOOR = "####################";
 const char* const EMPTY = "....................";
+const char* const LADDER = "........H...........";
+// The runner stands on the ladder of column 8 at this x.
+const int32_t LADDER_X = 64;
+
+// The bottom rows of a layout, from row top down: a ladder in column 8 from row top to row
+// bottom, nothing else, and the floor of row 26 under it all. A test may replace a row before
+// handing them to setUp.
+std::vector<const char*> ladderRows(int32_t top, int32_t bottom) {
+    std::vector<const char*> rows;
+    for (int32_t row = top; row < PLAYFIELD_ROWS - 1; ++row) rows.push_back(row <= bottom ? LADDER : EMPTY);
+    rows.push_back(FLOOR);
+    return rows;
+}
+
+// Puts the runner in the air at the given arc counter, as a jump or a fall leaves it.
+void inTheAir(int32_t arcCounter) {
+    runner.airborne = 1;
+    runner.arcCounter = arcCounter;
+}
 
 }  // namespace
 
@@ -204,11 +224,10 @@ TEST(RunnerWalk, StopsOneUnitInsideAWallAndABlockedKeyLeavesFacing) {
 
 TEST(RunnerWalk, LadderNeedsAColumnStartAndTheTopEndsTheClimb) {
     // A ladder from row 20 down through the floor of row 22 to the ground.
-    std::vector<const char*> rows = {"........H...........", "........H...........",
-                                     "########H###########", "........H...........",
-                                     "........H...........", "........H...........", FLOOR};
+    std::vector<const char*> rows = ladderRows(20, 25);
+    rows[22 - 20] = "########H###########";
     // On the ladder at a rung level with no floor beside the feet: no walking off.
-    setUp(rows, 64, 184);
+    setUp(rows, LADDER_X, 184);
     runner.onLadder = 1;
     hold("R");
     playFrame();
@@ -222,7 +241,7 @@ TEST(RunnerWalk, LadderNeedsAColumnStartAndTheTopEndsTheClimb) {
     playFrame();
     hold("L");
     playFrame();
-    ASSERT_EQ(runner.x, 64);
+    ASSERT_EQ(runner.x, LADDER_X);
     for (int32_t step = 1; step <= 16; ++step) {
         hold("U");
         playFrame();
@@ -246,12 +265,8 @@ TEST(RunnerWalk, LadderNeedsAColumnStartAndTheTopEndsTheClimb) {
 
 TEST(RunnerClimb, GrabbingALadderFromTheArcLeavesAnEvenY) {
     // A ladder in column 8 from row 15 to row 22, well over the runner's head.
-    std::vector<const char*> rows = {"........H...........", "........H...........",
-                                     "........H...........", "........H...........",
-                                     "........H...........", "........H...........",
-                                     "........H...........", "........H...........",
-                                     EMPTY, EMPTY, EMPTY, FLOOR};
-    setUp(rows, 64, 200);
+    std::vector<const char*> rows = ladderRows(15, 22);
+    setUp(rows, LADDER_X, 200);
     runTrace({{"J", 64, 198, 0, 1, -9},
               {"", 64, 196, 0, 1, -8},
               {"", 64, 194, 0, 1, -7},
@@ -266,7 +281,7 @@ TEST(RunnerClimb, GrabbingALadderFromTheArcLeavesAnEvenY) {
     EXPECT_EQ(runner.y, 186);
 
     // Up with jump and a side key relaunches from where the runner is instead.
-    setUp(rows, 64, 200);
+    setUp(rows, LADDER_X, 200);
     runTrace({{"J", 64, 198, 0, 1, -9},
               {"", 64, 196, 0, 1, -8},
               {"", 64, 194, 0, 1, -7},
@@ -296,11 +311,8 @@ TEST(RunnerClimb, GrabFromTheAirUpOrDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "y " << c.y << " " << c.keys);
-        std::vector<const char*> rows(PLAYFIELD_ROWS - 1, "........H...........");
-        rows.push_back(FLOOR);
-        setUp(rows, 64, c.y);
-        runner.airborne = 1;
-        runner.arcCounter = 9;
+        setUp(ladderRows(0, 25), LADDER_X, c.y);
+        inTheAir(9);
         hold(c.keys);
         playFrame();
         EXPECT_EQ(runner.y, c.expectY);
@@ -312,19 +324,16 @@ TEST(RunnerClimb, GrabFromTheAirUpOrDown) {
 
 TEST(RunnerClimb, DownGrabsUnlessUpJumpAndASideKeyRelaunch) {
     // The down relaunch needs up as well; with down alone the runner grabs and climbs down.
-    std::vector<const char*> rows = {"........H...........", "........H...........", FLOOR};
-    setUp(rows, 64, 184);
-    runner.airborne = 1;
-    runner.arcCounter = 12;
+    setUp(ladderRows(24, 25), LADDER_X, 184);
+    inTheAir(12);
     hold("DRJ");
     playFrame();
     EXPECT_EQ(runner.y, 186);
     EXPECT_EQ(runner.onLadder, 1);
 
     // The ladder top just under the feet: the relaunch on the way down.
-    setUp(rows, 64, 190);
-    runner.airborne = 1;
-    runner.arcCounter = 12;
+    setUp(ladderRows(24, 25), LADDER_X, 190);
+    inTheAir(12);
     runner.ladderJump = 1;
     hold("UDRJ");
     playFrame();
@@ -463,9 +472,8 @@ TEST(RunnerArc, WallsTurnTheArcBackOnceItStopsRising) {
                                         << c.wallColumn << "," << c.wallRow);
         setUp({FLOOR}, c.x, 188);
         setTile(c.wallColumn, c.wallRow, TILE_FLOOR);
-        runner.airborne = 1;
+        inTheAir(c.arcCounter);
         runner.vx = c.vx;
-        runner.arcCounter = c.arcCounter;
         hold("");
         updateRunner();
         EXPECT_EQ(runner.x, c.expectX);
@@ -486,8 +494,9 @@ TEST(RunnerArc, BounceTimerTurnsALeftJumpAfterFourteenFrames) {
     EXPECT_EQ(runner.bounceTimer, 0);
 
     // Off a ladder between rungs the same block sets no timer.
-    setUp({"........H...........", "......#.H...........", "........H...........", FLOOR}, 64,
-          196);
+    std::vector<const char*> rows = ladderRows(23, 25);
+    rows[24 - 23] = "......#.H...........";
+    setUp(rows, LADDER_X, 196);
     runner.onLadder = 1;
     hold("LJ");
     playFrame();
@@ -542,8 +551,7 @@ TEST(RunnerLanding, AboveThePlayfieldTheSnapUsesTheTruncatingDivision) {
     // 8 * (-3 / 8) + 8 puts the runner at y = 8.
     setUp({FLOOR}, 64, -4);
     setTile(8, 1, TILE_FLOOR);
-    runner.airborne = 1;
-    runner.arcCounter = 2;
+    inTheAir(2);
     hold("");
     updateRunner();
     EXPECT_EQ(runner.airborne, 0);
@@ -679,11 +687,8 @@ TEST(RunnerCues, JumpFallAndClimbSounds) {
     EXPECT_FALSE(isCuePlaying(CUE_FALL));
 
     // A climb step stops the jump sound; a frame without one stops the climbing sound.
-    std::vector<const char*> rows(PLAYFIELD_ROWS - 1, "........H...........");
-    rows.push_back(FLOOR);
-    setUp(rows, 64, 150);
-    runner.airborne = 1;
-    runner.arcCounter = 3;
+    setUp(ladderRows(0, 25), LADDER_X, 150);
+    inTheAir(3);
     playCue(CUE_JUMP);
     hold("U");
     playFrame();
@@ -732,12 +737,8 @@ TEST(RunnerDrawing, PicturesForEveryModeAndFrame) {
         runner.facing = c.facing;
         runner.animFrame = c.animFrame;
         drawRunner();
-        int top = static_cast<int>((100 + c.yOffset) * 937 / 1000);
-        EXPECT_EQ(screenPixel(80, top), c.colour);
-        EXPECT_EQ(screenPixel(95, top + c.height - 1), c.colour);
-        EXPECT_EQ(screenPixel(80, top - 1), 0);
-        EXPECT_EQ(screenPixel(96, top), 0);
-        EXPECT_EQ(screenPixel(80, top + c.height), 0);
+        int top = screenLine(100 + c.yOffset);
+        EXPECT_TRUE(pictureAt(80, top, 16, c.height, c.colour));
     }
 }
 
@@ -745,9 +746,8 @@ namespace {
 
 // Counts the times the jump sound was stopped or cut off by a new start while it played.
 std::atomic<int> jumpCutOffs(0);
-const int JUMP_CHANNEL = 3;
 void countCutOff(int channel) {
-    if (channel == JUMP_CHANNEL) ++jumpCutOffs;
+    if (channel == cueChannel(CUE_JUMP)) ++jumpCutOffs;
 }
 
 }  // namespace
@@ -769,11 +769,8 @@ TEST(RunnerCues, JumpSoundStartsOnceAJumpAndAgainAtAnUpRelaunch) {
     EXPECT_TRUE(isCuePlaying(CUE_JUMP));
 
     // Passing a ladder with up, jump and a side key: a new arc and the sound again.
-    std::vector<const char*> rows(PLAYFIELD_ROWS - 1, "........H...........");
-    rows.push_back(FLOOR);
-    setUp(rows, 64, 150);
-    runner.airborne = 1;
-    runner.arcCounter = 3;
+    setUp(ladderRows(0, 25), LADDER_X, 150);
+    inTheAir(3);
     haltCue(CUE_JUMP);
     hold("URJ");
     playFrame();
@@ -781,13 +778,8 @@ TEST(RunnerCues, JumpSoundStartsOnceAJumpAndAgainAtAnUpRelaunch) {
     EXPECT_TRUE(isCuePlaying(CUE_JUMP));
 
     // Over a ladder top with down as well: the same new arc, silently.
-    rows.assign(PLAYFIELD_ROWS - 3, "....................");
-    rows.push_back("........H...........");
-    rows.push_back("........H...........");
-    rows.push_back(FLOOR);
-    setUp(rows, 64, 190);
-    runner.airborne = 1;
-    runner.arcCounter = 12;
+    setUp(ladderRows(24, 25), LADDER_X, 190);
+    inTheAir(12);
     haltCue(CUE_JUMP);
     hold("UDRJ");
     playFrame();
@@ -857,8 +849,9 @@ TEST(RunnerJump, AHopBegunBetweenRowsSettlesOntoTheCellUnderItsFeet) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        setUp({"........H...........", "........H...........", c.footRow, EMPTY, EMPTY, FLOOR},
-              64, 190);
+        std::vector<const char*> rows = ladderRows(21, 22);
+        rows[23 - 21] = c.footRow;
+        setUp(rows, LADDER_X, 190);
         runner.onLadder = 1;
         runner.shortHop = c.shortHop;
         runTrace(c.steps);

@@ -15,15 +15,16 @@ std::string sim(const std::string& arguments) {
     return "cd '" + sourceDir() + "' && " + programCommand("eggrun-sim") + " " + arguments;
 }
 
-std::string writeFile(const std::string& folder, const std::string& name, const std::string& text) {
+// Writes a file in folder and returns its path.
+std::string fileIn(const std::string& folder, const std::string& name, const std::string& text) {
     std::string path = folder + "/" + name;
-    std::ofstream(path) << text;
+    writeFile(path, text);
     return path;
 }
 
 TEST(Sim, DumpsOneLinePerPassWithEveryField) {
     std::string folder = makeTempDir();
-    std::string movie = writeFile(folder, "m.movie", "# new game\n\n0 keydown tab\n2 joydown 12\n");
+    std::string movie = fileIn(folder, "m.movie", "# new game\n\n0 keydown tab\n2 joydown 12\n");
     ChildResult result = runChild(sim("--events " + movie + " --passes 4 --dump -"));
     ASSERT_EQ(result.status, 0) << result.output;
     std::istringstream lines(result.output);
@@ -57,7 +58,7 @@ TEST(Sim, DumpsOneLinePerPassWithEveryField) {
 
 TEST(Sim, StopsAfterThePassThatEndsTheLoop) {
     std::string folder = makeTempDir();
-    std::string movie = writeFile(folder, "m.movie", "3 keydown escape\n");
+    std::string movie = fileIn(folder, "m.movie", "3 keydown escape\n");
     std::string dump = folder + "/dump.jsonl";
     ChildResult result = runChild(sim("--events " + movie + " --dump " + dump));
     ASSERT_EQ(result.status, 0) << result.output;
@@ -86,12 +87,12 @@ TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
         {"--start-level x", "--start-level"},
         {"--shot 3", "--shot"},
         {"--events " + folder + "/missing.movie", "missing.movie"},
-        {"--events " + writeFile(folder, "a.movie", "0 keydown tab\n0 keydwn 3\n"), "line 2"},
-        {"--events " + writeFile(folder, "b.movie", "5 keydown tab\n4 keyup tab\n"), "line 2"},
-        {"--events " + writeFile(folder, "c.movie", "# ok\n1 joydown 19\n"), "line 2"},
-        {"--events " + writeFile(folder, "d.movie", "1 keydown\n"), "line 1"},
-        {"--events " + writeFile(folder, "e.movie", "1 keydown up extra\n"), "line 1"},
-        {"--events " + writeFile(folder, "f.movie", "-1 keydown up\n"), "line 1"},
+        {"--events " + fileIn(folder, "a.movie", "0 keydown tab\n0 keydwn 3\n"), "line 2"},
+        {"--events " + fileIn(folder, "b.movie", "5 keydown tab\n4 keyup tab\n"), "line 2"},
+        {"--events " + fileIn(folder, "c.movie", "# ok\n1 joydown 19\n"), "line 2"},
+        {"--events " + fileIn(folder, "d.movie", "1 keydown\n"), "line 1"},
+        {"--events " + fileIn(folder, "e.movie", "1 keydown up extra\n"), "line 1"},
+        {"--events " + fileIn(folder, "f.movie", "-1 keydown up\n"), "line 1"},
     };
     for (const Case& c : cases) {
         ChildResult result = runChild(sim(c.arguments + " --dump " + folder + "/never.jsonl"));
@@ -110,7 +111,7 @@ TEST(Sim, MissingPictureEndsWithStatusOne) {
 
 TEST(Sim, ShotSavesTheScreenAfterItsPass) {
     std::string folder = makeTempDir();
-    std::string movie = writeFile(folder, "m.movie", "0 keydown tab\n");
+    std::string movie = fileIn(folder, "m.movie", "0 keydown tab\n");
     ChildResult result = runChild(sim("--events " + movie + " --passes 10 --shot 0:" + folder +
                                       "/title.bmp --shot 8:" + folder + "/play.bmp"));
     ASSERT_EQ(result.status, 0) << result.output;

@@ -4,13 +4,11 @@
 
 #include <cstdio>
 #include <fstream>
-#include <filesystem>
 #include <string>
 
 #include "shell/game.h"
 #include "tests/support.h"
 #include "tools/soak/invariants.h"
-#include "tools/soak/plain_pictures.h"
 
 namespace {
 
@@ -176,8 +174,7 @@ std::string lastLine(const std::string& text) {
 
 // The soak's run, replayed by eggrun-sim from the movie it wrote, ends in the same state.
 TEST(Soak, ARunReplaysExactlyThroughTheHeadlessRunner) {
-    std::string folder = makeTempDir();
-    ASSERT_EQ(writePlainPictures(folder), 0);
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
     ChildResult soak = runChild(programCommand("eggrun-soak") + " --frames 4000 --run-frames 4000 --seed 5" +
                                 " --assets " + folder + " --out " + folder + " --keep-movies");
     ASSERT_EQ(soak.status, 0) << soak.output;
@@ -192,13 +189,10 @@ TEST(Soak, ARunReplaysExactlyThroughTheHeadlessRunner) {
                                   movie + " --dump -");
     ASSERT_EQ(replay.status, 0);
     EXPECT_EQ(lastLine(replay.output), expected.substr(finalMark.size()));
-    removePlainPictures(folder);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(Soak, QuitToTitleMovieEndsWithTheFreshQuitOnTheTitle) {
-    std::string folder = makeTempDir();
-    ASSERT_EQ(writePlainPictures(folder), 0);
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
     ChildResult replay = runChild(programCommand("eggrun-sim") + " --assets " + folder + " --events " + sourceDir() +
                                   "/tests/movies/quit-to-title.movie --dump -");
     ASSERT_EQ(replay.status, 0);
@@ -206,7 +200,6 @@ TEST(Soak, QuitToTitleMovieEndsWithTheFreshQuitOnTheTitle) {
     const std::string ending = "{\"pass\":210,\"state\":1,";
     EXPECT_EQ(last.compare(0, ending.size(), ending), 0) << last;
     EXPECT_NE(last.find("\"loopDone\":1"), std::string::npos) << last;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

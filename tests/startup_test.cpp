@@ -1,4 +1,5 @@
-// Start-up failures, run as child processes in a folder of their own.
+// Start-up from a folder of stand-in pictures: the sheets and their keys, a missing picture or
+// screen, a missing audio driver; and the real game ended by SIGTERM.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,33 +10,17 @@
 #include <fstream>
 #include <string>
 
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "shell/assets.h"
+#include "shell/cues.h"
 #include "tests/support.h"
 
 namespace {
 
-const char* const SHEETS[] = {"start", "blocks", "frontend", "numbers", "runner", "swans", "quillo"};
-
-// A folder holding every picture the game loads, each a small plain sheet.
-std::string folderWithPictures() {
-    std::string folder = makeTempDir();
-    openTestScreen();
-    std::string graphics = folder + "/graphics";
-    mkdir(graphics.c_str(), 0755);
-    for (const char* name : SHEETS) {
-        SDL_Surface* sheet = makeSheet(8, 8, 0x10);
-        SDL_SaveBMP(sheet, (graphics + "/" + name + ".bmp").c_str());
-        SDL_FreeSurface(sheet);
-    }
-    return folder;
-}
-
 TEST(Startup, MissingPictureIsNamedAndEndsWithStatusOne) {
-    std::string folder = folderWithPictures();
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
     std::remove((folder + "/graphics/runner.bmp").c_str());
     ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                                   programCommand("eggrun"));
@@ -44,7 +29,7 @@ TEST(Startup, MissingPictureIsNamedAndEndsWithStatusOne) {
 }
 
 TEST(Startup, NoVideoModeEndsWithStatusOne) {
-    std::string folder = folderWithPictures();
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
     ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy " +
                                   programCommand("eggrun"));
     EXPECT_EQ(result.status, 1);
@@ -52,7 +37,7 @@ TEST(Startup, NoVideoModeEndsWithStatusOne) {
 }
 
 TEST(Startup, SheetsLoadWithTheirColourKeys) {
-    std::string folder = folderWithPictures();
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
     SDL_Quit();
     StartupOptions options = {folder.c_str(), 0};
     ASSERT_EQ(startUp(options), 0);
@@ -64,6 +49,25 @@ TEST(Startup, SheetsLoadWithTheirColourKeys) {
         EXPECT_TRUE(keyed->flags & SDL_SRCCOLORKEY);
         EXPECT_EQ(keyed->format->colorkey, 0u);
     }
+    releaseAssets();
+}
+
+// A player whose SDL_AUDIODRIVER names a driver that is not there still gets the screen and the
+// joystick, and a silent game. (One SDL_Init for audio, video and the joystick together leaves
+// the joystick down under sdl12-compat here.)
+TEST(Startup, WithoutTheAudioDriverKeepsScreenAndJoystick) {
+    std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
+    setenv("SDL_AUDIODRIVER", "eggrun-no-such-driver", 1);
+    StartupOptions options = {folder.c_str(), 1};
+    int result = startUp(options);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(assets.screen, nullptr);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    playCue(CUE_JUMP);
+    EXPECT_EQ(isCuePlaying(CUE_JUMP), 0);
     releaseAssets();
 }
 

@@ -1,4 +1,5 @@
-// The state machine: new game, captions, play counters, lost lives, the tally and game over.
+// The state machine: the title, new game, captions, play counters, lost lives, the tally and
+// game over.
 #include <gtest/gtest.h>
 
 #include "actors/flyer.h"
@@ -32,6 +33,13 @@ protected:
     void press(SDLKey sym) { queueScriptedEvent(keyEvent(SDL_KEYDOWN, sym)); }
     void release(SDLKey sym) { queueScriptedEvent(keyEvent(SDL_KEYUP, sym)); }
 };
+
+TEST_F(States, TitleShowsItsPictureWhole) {
+    fillSheet(assets.startSheet, 0, 0, 320, 240, 0x1c);
+    runFramePass();
+    EXPECT_EQ(screenPixel(0, 0), 0x1c);
+    EXPECT_EQ(screenPixel(319, 239), 0x1c);
+}
 
 TEST_F(States, StartSetsUpANewGameThroughGetReadyAndLevelStart) {
     score = 777;

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <sys/wait.h>
 
@@ -53,28 +52,13 @@ void fillSheet(SDL_Surface* sheet, int x, int y, int width, int height, Uint8 in
     SDL_FillRect(sheet, &rect, index);
 }
 
-Uint8 screenPixel(int x, int y) {
-    SDL_Surface* screen = assets.screen;
-    return static_cast<Uint8*>(screen->pixels)[y * screen->pitch + x];
-}
-
-static int32_t codeOf(char cell) {
-    switch (cell) {
-    case '#': return TILE_FLOOR;
-    case 'H': return TILE_LADDER;
-    case 'o': return TILE_EGG;
-    case ':': return TILE_GRAIN;
-    default: return TILE_EMPTY;
-    }
-}
+Uint8 screenPixel(int x, int y) { return surfacePixel(assets.screen, x, y); }
 
 void loadRows(const char* const* rows, int rowCount) {
-    std::memset(&playfield, 0, sizeof playfield);
-    int top = PLAYFIELD_ROWS - rowCount;
-    for (int i = 0; i < rowCount; ++i) {
-        for (int column = 0; column < PLAYFIELD_COLUMNS && rows[i][column] != '\0'; ++column) {
-            setTile(column, top + i, codeOf(rows[i][column]));
-        }
+    int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS];
+    tilesFromRows(rows, rowCount, tiles);
+    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
+        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) setTile(column, row, tiles[row][column]);
     }
 }
 
@@ -151,10 +135,4 @@ ChildResult runChild(const std::string& command) {
     int status = pclose(pipe);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
-}
-
-std::string makeTempDir() {
-    char pattern[] = "/tmp/eggrun-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "";
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/fixtures.h"
+
 // Opens the real 320x240 8-bit screen (dummy video driver) and sets assets.screen.
 void openTestScreen();
 // Opens the mixer on the dummy audio driver, as start-up does.
@@ -21,9 +23,8 @@ void fillSheet(SDL_Surface* sheet, int x, int y, int width, int height, Uint8 in
 // The colour index of one screen pixel.
 Uint8 screenPixel(int x, int y);
 
-// Loads a playfield drawn as 27 strings of 20 characters, row 0 first:
-// '.' empty, '#' floor, 'H' ladder, 'o' egg, ':' grain. Fewer rows fill from the bottom;
-// the rows above them are empty.
+// Loads a playfield drawn as text into the grid (tilesFromRows in tests/fixtures.h tells how
+// it is drawn).
 void loadRows(const char* const* rows, int rowCount);
 
 // Puts the game into a known state for play: the given level (its layout loaded unless
@@ -61,6 +62,3 @@ struct ChildResult {
 };
 // Runs a shell command and waits for it.
 ChildResult runChild(const std::string& command);
-
-// A new empty folder under the system's temporary folder.
-std::string makeTempDir();

@@ -403,11 +403,7 @@ TEST(SwanDrawing, PictureAndPlaceByDirectionMealAndFrame) {
         drawSwans();
         int left = 2 * (x + c.shift);
         Uint8 colour = static_cast<Uint8>(20 + c.sourceY / 20);
-        EXPECT_EQ(screenPixel(left, line), colour);
-        EXPECT_EQ(screenPixel(left + 31, line + 19), colour);
-        EXPECT_EQ(screenPixel(left - 1, line), 0);
-        EXPECT_EQ(screenPixel(left + 32, line), 0);
-        EXPECT_EQ(screenPixel(left, line - 1), 0);
+        EXPECT_TRUE(pictureAt(left, line, 32, 20, colour));
     }
 
     // Empty slots draw nothing.
