@@ -50,9 +50,21 @@ extern "C" int __wrap_SDL_Flip(SDL_Surface* screen) {
     return result;
 }
 
+// How much longer than asked the browser's timers have slept so far, in milliseconds; taken
+// off the next sleeps so that, on the whole, every sleep lasts as long as the game asked.
+static double sleepOvershootMs = 0;
+
 void pageDelay(Uint32 ms) {
     mixDueSound();
-    emscripten_sleep(ms);
+    double asked = ms;
+    double sleep = asked - sleepOvershootMs;
+    if (sleep < 0) sleep = 0;
+    double start = emscripten_get_now();
+    emscripten_sleep(static_cast<unsigned>(sleep + 0.5));
+    sleepOvershootMs += emscripten_get_now() - start - asked;
+    // A stall (a hidden tab) is not made up for, nor is a sleep cut below nothing.
+    if (sleepOvershootMs < 0) sleepOvershootMs = 0;
+    if (sleepOvershootMs > asked) sleepOvershootMs = asked;
     mixDueSound();
 }
 
