@@ -50,21 +50,30 @@ extern "C" int __wrap_SDL_Flip(SDL_Surface* screen) {
     return result;
 }
 
-// How much longer than asked the browser's timers have slept so far, in milliseconds; taken
-// off the next sleeps so that, on the whole, every sleep lasts as long as the game asked.
-static double sleepOvershootMs = 0;
+// A pass of the frame loop lasts its 25 ms sleep plus the frame's own work, a small part of a
+// millisecond on the handheld. In the page the painting, the sound and the browser's timers add
+// several milliseconds more; that share comes off the sleep, so that a sleep ends as long after
+// the previous one as asked. The timers' usual lateness is learnt and asked for early.
+static double lastWakeMs = -1;
+static double timerLateMs = 0;
+static const double MAX_TIMER_LATE_MS = 10;
 
 void pageDelay(Uint32 ms) {
     mixDueSound();
-    double asked = ms;
-    double sleep = asked - sleepOvershootMs;
+    double now = emscripten_get_now();
+    double wake = now + ms;
+    if (lastWakeMs >= 0 && now - lastWakeMs < ms) wake = lastWakeMs + ms;
+    double sleep = wake - now - timerLateMs;
     if (sleep < 0) sleep = 0;
-    double start = emscripten_get_now();
-    emscripten_sleep(static_cast<unsigned>(sleep + 0.5));
-    sleepOvershootMs += emscripten_get_now() - start - asked;
-    // A stall (a hidden tab) is not made up for, nor is a sleep cut below nothing.
-    if (sleepOvershootMs < 0) sleepOvershootMs = 0;
-    if (sleepOvershootMs > asked) sleepOvershootMs = asked;
+    unsigned asked = static_cast<unsigned>(sleep + 0.5);
+    emscripten_sleep(asked);
+    double woke = emscripten_get_now();
+    // A running average over the last eight or so sleeps; a stall (a hidden tab) counts little.
+    double late = woke - now - asked;
+    if (late > MAX_TIMER_LATE_MS) late = MAX_TIMER_LATE_MS;
+    if (late < 0) late = 0;
+    timerLateMs += (late - timerLateMs) / 8;
+    lastWakeMs = woke;
     mixDueSound();
 }
 
