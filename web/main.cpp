@@ -37,7 +37,7 @@ static int playGame() {
     platform.pollEvent = pagePollEvent;
     StartupOptions options = {"", 1};
     if (startUp(options) != 0) {
-        reportError("the game could not start: a picture failed to load");
+        reportError("the game could not start");
         return 1;
     }
     resetFrameLoop();
@@ -62,7 +62,7 @@ static int runReplay(const ReplayOptions& options) {
     }
     paintEveryFlip = !options.fast;
     if (startHeadless("", options.startLevel) != 0) {
-        reportError("the game could not start: a picture failed to load");
+        reportError("the game could not start");
         return 1;
     }
     HeadlessRun run = {events, 0, 0};

@@ -27,7 +27,12 @@ void mixDueSound();
 // once when it has ended.
 void reportPass(int pass, int state, int runnerX, int runnerY);
 void reportEnded(const char* how);
-// Shows an error on the page (a movie that does not parse, a picture that cannot be loaded).
+// Shows an error on the page (a movie that does not parse, a game that could not start: the
+// page adds the line the game printed last, which names the picture that failed to load).
 void reportError(const char* message);
 // Hands the page the state line after the replay's last pass.
 void reportReplayDone(int passesRun, const char* stateLine);
+
+// A best score, once the game keeps one, lives in the page's local storage (a report like the
+// ones above to write it, an EM_JS read at start-up), never in a file: the page's files are
+// in memory only and vanish with it.

@@ -128,7 +128,6 @@
       this.framesPlayed += left.length;
     },
   };
-  sound.queue = [];
   window.eggrunSound = {
     queue: (samples, channels, rate) => sound.queue16(samples, channels, rate),
     start: () => sound.start(sound.rate || 11025),
@@ -210,6 +209,10 @@
       showNotice('The game has ended.', false, true);
     },
     error(message) {
+      // A start-up failure prints its cause (which picture, what is wrong) before it reports.
+      if (message.startsWith('the game could not start') && errorLines.length > 0) {
+        message += ': ' + errorLines[errorLines.length - 1];
+      }
       run.error = message;
       statusLine.textContent = 'Stopped by an error.';
       showNotice(message, true, false);
@@ -219,6 +222,8 @@
       statusLine.textContent = replayTitle + ': ' + passesRun + ' passes played.';
     },
   };
+
+  const errorLines = [];
 
   // A replay named in the address: a movie from the page's own movies/ folder, nothing else.
   const query = new URLSearchParams(window.location.search);
@@ -249,7 +254,6 @@
     replayTitle = 'Replay of ' + movieName + (stop !== null ? ' to pass ' + stop : '');
   }
 
-  const errorLines = [];
   window.Module = {
     arguments: moduleArguments,
     canvas,
@@ -282,6 +286,4 @@
   } else {
     startGame(null);
   }
-  // A start-up failure prints why before the game reports it.
-  window.eggrunPage.errorLines = errorLines;
 })();
