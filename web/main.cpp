@@ -17,8 +17,7 @@
 #include "shell/loop.h"
 #include "shell/platform.h"
 #include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
-#include "tools/sim/movie.h"
+#include "tools/sim/headless.h"  // the movie parser comes with it
 #include "web/page.h"
 
 struct ReplayOptions {
