@@ -72,7 +72,9 @@
     context: null,
     queue: [],
     queued: 0,
+    position: 0,
     channels: 2,
+    node: null,
     framesPlayed: 0,
     loudFrames: 0,
     start(rate) {
@@ -87,6 +89,7 @@
         const node = this.context.createScriptProcessor(512, 0, 2);
         node.onaudioprocess = (event) => this.play(event.outputBuffer);
         node.connect(this.context.destination);
+        // Kept: a processing node nothing refers to may be collected and fall silent.
         this.node = node;
       }
       if (this.context.state === 'suspended') this.context.resume();
@@ -100,31 +103,37 @@
       // Never more than a quarter of a second behind the game.
       while (this.queued > rate / 4 && this.queue.length > 1) {
         this.queued -= this.queue.shift().length / channels;
+        this.position = 0;
       }
     },
+    // Fills one output buffer from the queue. A browser that would not open the context at the
+    // mixer's rate plays at its own; each output frame then takes the nearest mixed frame.
     play(output) {
       const left = output.getChannelData(0);
       const right = output.getChannelData(1);
       const channels = this.channels;
-      let frame = 0;
-      while (frame < left.length && this.queue.length > 0) {
-        const block = this.queue[0];
-        const offset = block.offset || 0;
-        const count = Math.min(left.length - frame, block.length / channels - offset);
-        for (let i = 0; i < count; ++i) {
-          const l = block[(offset + i) * channels];
-          const r = channels > 1 ? block[(offset + i) * channels + 1] : l;
-          left[frame + i] = l;
-          right[frame + i] = r;
-          if (Math.abs(l) > 0.01 || Math.abs(r) > 0.01) this.loudFrames += 1;
+      const step = (this.rate || this.context.sampleRate) / this.context.sampleRate;
+      for (let i = 0; i < left.length; ++i) {
+        if (this.queue.length === 0) {
+          left[i] = 0;
+          right[i] = 0;
+          continue;
         }
-        frame += count;
-        block.offset = offset + count;
-        if (block.offset * channels >= block.length) this.queue.shift();
-        this.queued -= count;
+        const block = this.queue[0];
+        const frame = Math.floor(this.position) * channels;
+        const l = block[frame];
+        const r = channels > 1 ? block[frame + 1] : l;
+        left[i] = l;
+        right[i] = r;
+        if (Math.abs(l) > 0.01 || Math.abs(r) > 0.01) this.loudFrames += 1;
+        this.position += step;
+        const frames = block.length / channels;
+        if (this.position >= frames) {
+          this.position -= frames;
+          this.queued -= frames;
+          this.queue.shift();
+        }
       }
-      left.fill(0, frame);
-      right.fill(0, frame);
       this.framesPlayed += left.length;
     },
   };
