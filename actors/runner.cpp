@@ -256,6 +256,15 @@ static void climb() {
     if (controls.down == 1) climbDownOrRelaunch();
 }
 
+// Whether the cells under the feet hold a grounded runner up, so that the fall test leaves it.
+static int32_t feetHeld() {
+    int32_t rx = runner.x % CELL_SIZE;
+    int32_t column = runner.x / CELL_SIZE;
+    int32_t feetRow = runner.y / CELL_SIZE + 1;
+    if (rx > FOOT_OVER_NEXT_ABOVE && isFallThrough(column + 1, feetRow)) return 0;
+    return !(rx <= FOOT_OVER_OWN_UP_TO && isFallThrough(column, feetRow));
+}
+
 // One step along the arc, then the screen edges, the end of a hop and the fall nudge.
 static void stepArc() {
     int32_t d = jumpStep(runner.arcCounter);
@@ -269,9 +278,11 @@ static void stepArc() {
         runner.x = RUNNER_MAX_X - 1;
         runner.vx = -1;
     }
+    int32_t hopEnded = 0;
     if (runner.shortHop == 1 && runner.arcCounter == HOP_END_COUNTER) {
         runner.shortHop = 0;
         runner.airborne = 0;
+        hopEnded = 1;
     }
     // After the edge test: a fall from the edge pokes one unit past it for a frame.
     if (runner.nudge > 0) {
@@ -281,6 +292,12 @@ static void stepArc() {
     if (runner.nudge < 0) {
         runner.x -= 1;
         runner.nudge += 1;
+    }
+    // A hop begun between rows (off a ladder, or with a hop cut short behind it) ends with the
+    // feet sunk into the cell they reach. Where that cell holds the runner up, it settles onto
+    // the cell's top, as it would stand there; over nothing it stays and falls from there.
+    if (hopEnded == 1 && runner.y % CELL_SIZE != 0 && feetHeld()) {
+        runner.y = CELL_SIZE * (runner.y / CELL_SIZE);
     }
 }
 

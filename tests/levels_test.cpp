@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "tools/levels/level_check.h"
+#include "tools/levels/layout_rules.h"
+#include "tools/levels/play_proof.h"
 #include "world/levels.h"
 
 namespace {
@@ -105,6 +106,7 @@ TEST_P(PlayableLayout, EveryPickupReachedAndNoWayLost) {
                 static_cast<long long>(proof.statePhases), static_cast<long long>(proof.steps),
                 proof.seconds);
     EXPECT_TRUE(proof.failures.empty()) << joined(proof.failures);
+    EXPECT_EQ(proof.hovering, 0);
     EXPECT_GT(proof.states, 1000);
 }
 
@@ -161,6 +163,53 @@ TEST(PlayProof, FollowsTheLiftPhaseByPhase) {
     provePlayable(0, tablesOf(copy), 0, proof);
     EXPECT_TRUE(mentions(proof.failures, "cell (12, 11): the runner never reaches an egg here"))
         << joined(proof.failures);
+}
+
+// The search's shortcuts against the game's own frames: from sampled states of the graph, and
+// from every record a random walk meets as the game leaves it, all 32 held combinations lead
+// where the graph has an edge. A layout without the lift and one with it.
+class ProofShortcuts : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(ProofShortcuts, EveryHeldCombinationFollowsAnEdge) {
+    int32_t layout = GetParam();
+    ReachGraph graph;
+    buildReachGraph(builtInLayout(layout), 0, graph);
+    ShortcutCheck check;
+    checkShortcuts(builtInLayout(layout), graph, 61, 20000, 1, check);
+    std::printf("layout %d: %lld states checked, %lld frames stepped\n", static_cast<int>(layout),
+                static_cast<long long>(check.statesChecked),
+                static_cast<long long>(check.framesStepped));
+    EXPECT_EQ(check.mismatches, 0) << joined(check.failures);
+    EXPECT_GT(check.statesChecked, 20000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ProofShortcuts, ::testing::Values(0, 3));
+
+// The check itself, on the lift layout above with parts of the graph taken away: the frames of
+// the start (no phase-free edges left), and every frame that a platform catches.
+TEST(ProofShortcuts, FindsWhatTheGraphLacks) {
+    LayoutCopy copy = drawnLayout(LIFT_ROWS, 40, 200, 9);
+    ReachGraph whole;
+    buildReachGraph(tablesOf(copy), 0, whole);
+    ShortcutCheck check;
+    checkShortcuts(tablesOf(copy), whole, 37, 2000, 1, check);
+    ASSERT_EQ(check.mismatches, 0) << joined(check.failures);
+
+    ReachGraph broken = whole;
+    broken.edgeEnd[0] = broken.edgeBegin[0];
+    checkShortcuts(tablesOf(copy), broken, 0, 1, 1, check);
+    EXPECT_GT(check.mismatches, 0);
+    EXPECT_TRUE(mentions(check.failures, "from the runner at (40, 200)")) << joined(check.failures);
+    EXPECT_TRUE(mentions(check.failures, "which the search has no edge to"))
+        << joined(check.failures);
+
+    broken = whole;
+    ASSERT_FALSE(broken.phasedEdges.empty());
+    for (PhasedEdge& edge : broken.phasedEdges) {
+        if (edge.target != DEATH_NODE) edge.phases = PhaseSet{};
+    }
+    checkShortcuts(tablesOf(copy), broken, 7, 0, 1, check);
+    EXPECT_GT(check.mismatches, 0);
 }
 
 TEST(LevelCheck, CatchesBrokenCopies) {

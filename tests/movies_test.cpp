@@ -134,4 +134,25 @@ TEST(Movies, LevelTwentyFourHasFiveSwans) {
     EXPECT_EQ(passes[playing].flyerCaged, 0);
 }
 
+// A hop begun between rows, off a ladder onto a floor: the hop ends in pass 49 with the feet
+// six units into the floor, and the runner settles onto the floor's top at once; it walks right
+// and left, jumps and lands on the same floor, clear of the swan coming down the ladder.
+TEST(Movies, HopOffALadderBetweenRowsSettlesOntoTheFloor) {
+    std::vector<PassRecord> passes = replayMovie("hop-off-ladder-between-rows", 0, 111);
+    ASSERT_EQ(passes.size(), 111u);
+    EXPECT_EQ(passes[48].runnerX, 44);
+    EXPECT_EQ(passes[48].runnerY, 127);
+    const int32_t trace[][3] = {
+        // pass, x, y
+        {49, 43, 120}, {54, 43, 120}, {55, 44, 120}, {61, 50, 120}, {64, 49, 120},
+        {79, 34, 120}, {82, 34, 118}, {89, 34, 108}, {99, 34, 116}, {100, 34, 120},
+    };
+    for (const auto& at : trace) {
+        EXPECT_EQ(passes[at[0]].runnerX, at[1]) << "pass " << at[0];
+        EXPECT_EQ(passes[at[0]].runnerY, at[2]) << "pass " << at[0];
+    }
+    EXPECT_EQ(firstPassIn(passes, STATE_LIFE_LOST), -1);
+    EXPECT_EQ(passes[110].state, STATE_PLAYING);
+}
+
 }  // namespace

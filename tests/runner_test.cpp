@@ -795,3 +795,73 @@ TEST(RunnerCues, JumpSoundStartsOnceAJumpAndAgainAtAnUpRelaunch) {
     EXPECT_FALSE(isCuePlaying(CUE_JUMP));
     Mix_ChannelFinished(nullptr);
 }
+
+// A hop begun between rows: off a ladder whose foot lies in a floor (the lower body row holds
+// floor, so a jump to the side is a hop), or straight up with the hop flag left over from a
+// hop cut short. It ends with the feet sunk into the cell they reach; where that cell holds the
+// runner up (floor, or a ladder top) it settles onto the cell's top and can walk and jump from
+// the next frame on. Over nothing it stays where the hop ended and falls from there.
+TEST(RunnerJump, AHopBegunBetweenRowsSettlesOntoTheCellUnderItsFeet) {
+    struct Case {
+        const char* what;
+        const char* footRow;  // row 23, under the ladder of rows 21 and 22 in column 8
+        int32_t shortHop;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"onto a floor",
+         "####################",
+         0,
+         {{"LJ", 63, 188, -1, 1, -9},
+          {"", 62, 186, -1, 1, -8},
+          {"", 61, 184, -1, 1, -7},
+          {"", 60, 183, -1, 1, -6},
+          {"", 59, 176, -1, 0, -5},  // sunk 6 units at 182: up onto the floor's top
+          {"L", 58, 176, -1, 0, -5},
+          {"L", 57, 176, -1, 0, -5}}},
+        {"onto a floor, jump held: it jumps again once settled",
+         "####################",
+         0,
+         {{"LJ", 63, 188, -1, 1, -9},
+          {"LJ", 62, 186, -1, 1, -8},
+          {"LJ", 61, 184, -1, 1, -7},
+          {"LJ", 60, 183, -1, 1, -6},
+          {"LJ", 59, 176, -1, 0, -5},
+          {"LJ", 57, 174, -1, 1, -9}}},
+        {"onto a ladder top",
+         "#######H############",
+         0,
+         {{"LJ", 63, 188, -1, 1, -9},
+          {"", 62, 186, -1, 1, -8},
+          {"", 61, 184, -1, 1, -7},
+          {"", 60, 183, -1, 1, -6},
+          {"", 59, 176, -1, 0, -5},
+          {"L", 58, 176, -1, 0, -5}}},
+        {"over nothing: the fall starts where the hop ended",
+         "........#...........",
+         0,
+         {{"LJ", 63, 188, -1, 1, -9},
+          {"", 62, 186, -1, 1, -8},
+          {"", 61, 184, -1, 1, -7},
+          {"", 60, 183, -1, 1, -6},
+          {"", 59, 182, 0, 1, 8},
+          {"", 58, 184, 0, 1, 9}}},
+        {"straight up with a hop left over",
+         "####################",
+         1,
+         {{"J", 64, 188, 0, 1, -9},
+          {"", 64, 186, 0, 1, -8},
+          {"", 64, 184, 0, 1, -7},
+          {"", 64, 183, 0, 1, -6},
+          {"", 64, 176, 0, 0, -5},
+          {"R", 65, 176, 0, 0, -5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setUp({"........H...........", "........H...........", c.footRow, EMPTY, EMPTY, FLOOR},
+              64, 190);
+        runner.onLadder = 1;
+        runner.shortHop = c.shortHop;
+        runTrace(c.steps);
+        EXPECT_EQ(runner.shortHop, 0);
+    }
+}

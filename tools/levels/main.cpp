@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/levels/level_check.h"
+#include "tools/levels/layout_rules.h"
+#include "tools/levels/play_proof.h"
 
 static const int EXIT_ALL_HOLD = 0;
 static const int EXIT_CHECK_FAILED = 1;

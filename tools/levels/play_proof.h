@@ -1,48 +1,33 @@
-// The level checker: each layout against its counts and the properties that play relies on
-// (an open lift shaft, footing under the runner's and the swans' starts, the fixed bottom of
-// layout 0), and the proof, by the runner's own movement, that every egg and grain can be
-// reached and that no reachable place is a trap. Shared by the eggrun-levels tool, the
-// eggrun-planner tool and the tests.
+// The playability proof: every state the runner can reach in a layout, by the game's own
+// movement, and from which of them the start can be reached again.
+//
+// Playability: every state the runner can reach from its start, found by stepping the game's
+// own movement (updateRunner, the death tests of checkRunnerDeath, moveLift) under every
+// combination of held controls. The grid stays as loaded: eggs and grain neither hold the
+// runner up nor stop it, so taking them changes no way. The swans are left out: they only end
+// lives.
+//
+// A state is the runner's record and the lift's phase. A node holds one record and the set of
+// phases it is reached with, so that the many frames that never come near the lift are
+// stepped once for all phases:
+// - Outside the shaft (x not strictly between its edges after the frame) nothing in the frame
+//   reads the lift, so one step stands for every phase, and the phases move on one unit.
+// - A frame that ends in the shaft is split at the lift check and finished at each phase the
+//   node is reached with; the phases where no platform catches the runner share one edge.
+// - A record that some held controls keep exactly as it is, clear of the shaft, is reached at
+//   every phase once it is reached at one: the runner waits there for the lift to come round.
+// - Records are settled first (settleRunner): fields that nothing reads again count as one.
+// Every step of the search is a real frame from a real record, so every node is reachable,
+// and the phases each node holds are exactly those it is reached with. The search back then
+// follows the same edges, phase by phase, from the places where the runner stands at its start.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "actors/runner.h"
-#include "world/levels.h"
-
-// The tables one layout is checked with, laid out as the game holds them.
-struct LayoutTables {
-    const int32_t (*tiles)[PLAYFIELD_COLUMNS];  // PLAYFIELD_ROWS rows, row 0 first
-    const int32_t* runnerStart;                 // x, y in playfield units
-    const int32_t (*swanStart)[2];              // SWAN_SLOTS entries of (column, row)
-    int32_t liftColumn;                         // counting from 1; 0 for no lift
-};
-
-// The built-in tables of one layout (0 to LAYOUT_COUNT - 1).
-LayoutTables builtInLayout(int32_t layout);
-
-// How far a check goes: the tables alone, or also the proof that every layout can be played.
-enum CheckDepth {
-    CHECK_TABLES = 0,
-    CHECK_PLAY = 1,
-};
-
-// Every rule that the given tables break for that layout, one line each, in the form
-// "layout 3: cell (11, 7): lift shaft not empty". Empty when the layout holds.
-std::vector<std::string> checkLayout(int32_t layout, const LayoutTables& tables,
-                                     int32_t depth = CHECK_PLAY);
-
-// checkLayout over the eight built-in layouts, in order.
-std::vector<std::string> checkAllLayouts(int32_t depth = CHECK_PLAY);
-
-// Writes the eight built-in layouts for other tools: a line "layout N", then 27 lines of
-// 20 digits, row 0 first, column 0 first.
-void printLayouts(FILE* out);
-
-// ---- The playability proof ----
+#include "tools/levels/layout_rules.h"
 
 // Held controls as a bit set: the five controls the runner reads.
 enum HeldControl {
@@ -140,8 +125,8 @@ struct PlayProof {
     int64_t statePhases;        // runner records with each lift phase they are reached with
     int64_t edges;              // phase-free and phased edges
     int64_t steps;              // frames stepped through the game's movement
-    int64_t hovering;           // records left hovering above a floor, unable to move
-    int64_t strandedInAir;      // runner and phase in the air or hovering with no way back
+    int64_t hovering;           // records left stuck between rows, each one a failure
+    int64_t strandedInAir;      // runner and phase in the air with no way back
     int64_t notBackAlive;       // runner and phase that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;
@@ -151,3 +136,50 @@ struct PlayProof {
 // withCounts.
 void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCounts,
                    PlayProof& proof);
+
+// ---- Checking the search's shortcuts ----
+
+// What checkShortcuts found: how many states it tried all 32 held combinations from, and one
+// line for each frame (a few at most) that leads where the search has no edge.
+struct ShortcutCheck {
+    int64_t statesChecked;
+    int64_t framesStepped;
+    int64_t mismatches;                 // frames and states the graph lacks
+    std::vector<std::string> failures;  // the first few of them, described
+};
+
+// Steps every one of the 32 held combinations with the game's own frame from sampled states,
+// at a phase each is reached with, and confirms that each leads where an edge of the graph
+// leads at that phase. The states are every nodeStride-th node of the graph (settled records)
+// and every record met on walkFrames frames of a random walk from the start, as the game leaves
+// them (unsettled). A change to the runner that breaks the search's shortcuts (the held
+// combinations it leaves out, the fields settleRunner merges, the frames it takes for every
+// phase) shows here. Leaves the game's globals as it found them.
+void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t nodeStride,
+                    int32_t walkFrames, uint32_t seed, ShortcutCheck& check);
+
+// ---- Shared between the proof's files ----
+
+void addPhase(PhaseSet& set, int32_t phase);
+PhaseSet noPhases();
+extern const PhaseSet ALL_PHASES;
+// The first phase of the set from `from` on, or PHASE_COUNT when there is none.
+int32_t nextPhase(const PhaseSet& set, int32_t from);
+int32_t isEmpty(const PhaseSet& set);
+int32_t phaseCount(const PhaseSet& set);
+PhaseSet both(const PhaseSet& a, const PhaseSet& b);
+PhaseSet without(const PhaseSet& a, const PhaseSet& b);
+void addAll(PhaseSet& set, const PhaseSet& more);
+// The phases one frame later, and the phases whose next frame lands in the set.
+PhaseSet phasesAfterFrame(const PhaseSet& set);
+PhaseSet phasesBeforeFrame(const PhaseSet& set);
+
+// Whether two records agree in every packed field.
+int32_t sameRunner(const Runner& a, const Runner& b);
+
+// The runner as resetLevel puts it at the start of the layout.
+Runner startRunner(const LayoutTables& tables);
+
+// The search forward from the layout's start: fills the graph's states, phases and edges.
+// Loads the layout first; changes the game's globals.
+void searchReachable(const LayoutTables& tables, ReachGraph& graph);

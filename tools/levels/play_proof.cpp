@@ -1,0 +1,428 @@
+// The playability proof: which reachable states lead back to the start, whether every egg and
+// grain is taken somewhere, and a check of the search's shortcuts against the game's frames.
+#include "tools/levels/play_proof.h"
+
+#include <chrono>
+
+#include "actors/lift.h"
+#include "shell/controls.h"
+#include "shell/game.h"
+#include "world/pickups.h"
+
+// ---- The search back ----
+
+// The edges turned round, by target: for each node the phase-free edges into it, then the
+// phased ones. A lost life is the node after the last.
+struct ReverseEdges {
+    std::vector<uint32_t> freeFirst;
+    std::vector<uint32_t> freeSource;
+    std::vector<uint32_t> phasedFirst;
+    std::vector<uint32_t> phasedEdge;  // index into ReachGraph::phasedEdges
+};
+
+static uint32_t endNode(const ReachGraph& graph, uint32_t target) {
+    return target == DEATH_NODE ? uint32_t(graph.states.size()) : target;
+}
+
+static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
+    size_t ends = graph.states.size() + 1;
+    reverse.freeFirst.assign(ends + 1, 0);
+    reverse.phasedFirst.assign(ends + 1, 0);
+    for (uint32_t target : graph.edgeTarget) reverse.freeFirst[endNode(graph, target) + 1] += 1;
+    for (const PhasedEdge& edge : graph.phasedEdges) {
+        reverse.phasedFirst[endNode(graph, edge.target) + 1] += 1;
+    }
+    for (size_t end = 0; end < ends; ++end) {
+        reverse.freeFirst[end + 1] += reverse.freeFirst[end];
+        reverse.phasedFirst[end + 1] += reverse.phasedFirst[end];
+    }
+    reverse.freeSource.resize(graph.edgeTarget.size());
+    reverse.phasedEdge.resize(graph.phasedEdges.size());
+    std::vector<uint32_t> fill(reverse.freeFirst.begin(), reverse.freeFirst.end() - 1);
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
+            reverse.freeSource[fill[endNode(graph, graph.edgeTarget[edge])]++] = node;
+        }
+    }
+    fill.assign(reverse.phasedFirst.begin(), reverse.phasedFirst.end() - 1);
+    for (uint32_t edge = 0; edge < graph.phasedEdges.size(); ++edge) {
+        reverse.phasedEdge[fill[endNode(graph, graph.phasedEdges[edge].target)]++] = edge;
+    }
+}
+
+// A runner left hovering between rows: grounded off a multiple of 8 over something that holds
+// it up, so that it can neither walk, jump nor fall, and no control moves it again. The movement
+// must never leave the runner so; the proof fails the layout where it does.
+static int32_t isHovering(const ReachGraph& graph, uint32_t node) {
+    Runner state;
+    unpackRunner(graph.states[node], state);
+    if (state.y % CELL_SIZE == 0 || state.airborne == 1 || state.onLadder == 1 ||
+        graph.liftFrames[node] != 0) {
+        return 0;
+    }
+    for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
+        if (graph.edgeTarget[edge] != node) return 0;
+    }
+    return 1;
+}
+
+// Where markHomeward may end besides standing at the start.
+enum HomewardEnds {
+    END_AT_START = 0,
+    END_LOSING_A_LIFE = 1,  // the runner is put back at its start
+};
+
+// For every node, the phases from which the runner can stand at its start again, or reach one
+// of the other ends allowed. A node at rest that gets there from one phase gets there from
+// all: it waits for that one.
+static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse, int32_t ends,
+                         std::vector<PhaseSet>& home) {
+    size_t nodes = graph.states.size();
+    home.assign(nodes + 1, noPhases());
+    if (nodes == 0) return;
+    std::vector<uint8_t> queued(nodes + 1, 0);
+    std::vector<uint8_t> full(nodes + 1, 0);
+    std::vector<uint32_t> work;
+    Runner start;
+    unpackRunner(graph.states[0], start);
+    for (uint32_t node = 0; node < nodes; ++node) {
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        int32_t atStart = state.x == start.x && state.y == start.y && state.airborne == 0;
+        if (atStart) {
+            home[node] = ALL_PHASES;
+            full[node] = 1;
+            queued[node] = 1;
+            work.push_back(node);
+        }
+    }
+    if (ends & END_LOSING_A_LIFE) {
+        home[nodes] = ALL_PHASES;
+        full[nodes] = 1;
+        work.push_back(uint32_t(nodes));
+    }
+    auto grow = [&](uint32_t node, const PhaseSet& phases) {
+        if (full[node]) return;
+        PhaseSet fresh = without(graph.atRest[node] && !isEmpty(phases) ? ALL_PHASES : phases,
+                                 home[node]);
+        if (isEmpty(fresh)) return;
+        addAll(home[node], fresh);
+        full[node] = phaseCount(home[node]) == PHASE_COUNT;
+        if (!queued[node]) {
+            queued[node] = 1;
+            work.push_back(node);
+        }
+    };
+    while (!work.empty()) {
+        uint32_t node = work.back();
+        work.pop_back();
+        queued[node] = 0;
+        PhaseSet before = phasesBeforeFrame(home[node]);
+        for (uint32_t i = reverse.freeFirst[node]; i < reverse.freeFirst[node + 1]; ++i) {
+            uint32_t source = reverse.freeSource[i];
+            if (full[source]) continue;
+            // The common case, every phase into every phase, without the sets.
+            if (full[node]) {
+                home[source] = ALL_PHASES;
+                full[source] = 1;
+                if (!queued[source]) {
+                    queued[source] = 1;
+                    work.push_back(source);
+                }
+                continue;
+            }
+            grow(source, before);
+        }
+        for (uint32_t i = reverse.phasedFirst[node]; i < reverse.phasedFirst[node + 1]; ++i) {
+            const PhasedEdge& edge = graph.phasedEdges[reverse.phasedEdge[i]];
+            grow(edge.source, both(edge.phases, before));
+        }
+    }
+    home.resize(nodes);
+}
+
+// ---- The proof ----
+
+static std::string describeRunner(const Runner& state) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "runner at (%d, %d) in cell (%d, %d), vx %d, arcCounter %d, facing %d, "
+                  "onLadder %d, airborne %d, shortHop %d, onLift %d, nudge %d, ladderJump %d, "
+                  "bounceTimer %d",
+                  state.x, state.y, state.x / CELL_SIZE, state.y / CELL_SIZE, state.vx,
+                  state.arcCounter, state.facing, state.onLadder, state.airborne, state.shortHop,
+                  state.onLift, state.nudge, state.ladderJump, state.bounceTimer);
+    return text;
+}
+
+// The game's globals that the proof borrows, to give them back as they were.
+struct BorrowedGlobals {
+    Runner runner;
+    RunnerFrame runnerFrame;
+    Lift lift;
+    Controls controls;
+    GameState gameState;
+    Playfield playfield;
+};
+
+static void borrowGlobals(BorrowedGlobals& saved) {
+    saved = BorrowedGlobals{runner, runnerFrame, lift, controls, gameState, playfield};
+}
+
+static void giveGlobalsBack(const BorrowedGlobals& saved) {
+    runner = saved.runner;
+    runnerFrame = saved.runnerFrame;
+    lift = saved.lift;
+    controls = saved.controls;
+    gameState = saved.gameState;
+    playfield = saved.playfield;
+}
+
+void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
+    BorrowedGlobals saved;
+    borrowGlobals(saved);
+    searchReachable(tables, graph);
+    ReverseEdges reverse;
+    reverseEdges(graph, reverse);
+    markHomeward(graph, reverse, END_LOSING_A_LIFE, graph.homeward);
+    if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
+    giveGlobalsBack(saved);
+}
+
+// Whether the runner stands: on a cell top, on a ladder or on the lift; not in the air, and not
+// hovering between rows.
+static int32_t stands(const Runner& state) {
+    return state.airborne == 0 &&
+           (state.y % CELL_SIZE == 0 || state.onLadder == 1 || state.onLift == 1);
+}
+
+// How many of a layout's stranded or hovering states to show.
+static const int32_t STRANDED_SHOWN = 3;
+
+void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCounts,
+                   PlayProof& proof) {
+    auto started = std::chrono::steady_clock::now();
+    ReachGraph graph;
+    buildReachGraph(tables, withCounts, graph);
+    proof = PlayProof{};
+    Failures& failures = proof.failures;
+    proof.edges = int64_t(graph.edgeTarget.size() + graph.phasedEdges.size());
+    proof.steps = graph.steps;
+    if (!graph.liftMovesAsAssumed) {
+        addFailure(failures, layout,
+                   "the lift no longer moves one unit a frame from 225 down to 0");
+    } else if (graph.splitMismatch) {
+        addFailure(failures, layout, "updateRunner no longer ends with the lift check");
+    } else if (graph.states.empty()) {
+        addFailure(failures, layout, "runner start (%d, %d): outside what the proof can follow",
+                   tables.runnerStart[0], tables.runnerStart[1]);
+    }
+    if (graph.outOfRange) {
+        addFailure(failures, layout, "the proof cannot follow the %s",
+                   describeRunner(graph.outOfRangeState).c_str());
+    }
+    uint8_t collected[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS] = {};
+    int64_t stranded = 0;
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        const PhaseSet& phases = graph.phases[node];
+        if (isEmpty(phases)) continue;
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        proof.states += 1;
+        proof.statePhases += phaseCount(phases);
+        if (isHovering(graph, node)) {
+            proof.hovering += 1;
+            if (proof.hovering <= STRANDED_SHOWN) {
+                addFailure(failures, layout,
+                           "the movement leaves the %s hovering, and no control "
+                           "moves it",
+                           describeRunner(state).c_str());
+            }
+        }
+        if (withCounts) proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
+        int32_t cells[PICKUP_CELLS_MAX][2];
+        int32_t count = pickupCells(state.x, state.y, cells);
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t column = cells[i][0];
+            int32_t row = cells[i][1];
+            if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 && row < PLAYFIELD_ROWS) {
+                collected[row][column] = 1;
+            }
+        }
+        PhaseSet lost = without(phases, graph.homeward[node]);
+        if (isEmpty(lost)) continue;
+        // In the air the controls have little say: where such a runner ends up (a place to
+        // stand with no way back, or hovering) is blamed on its own, and here only counted.
+        if (!stands(state)) {
+            proof.strandedInAir += phaseCount(lost);
+            continue;
+        }
+        stranded += 1;
+        if (stranded > STRANDED_SHOWN) continue;
+        if (tables.liftColumn == 0) {
+            addFailure(failures, layout, "no way back to the start for the %s",
+                       describeRunner(state).c_str());
+        } else {
+            addFailure(failures, layout, "no way back to the start for the %s, lift at y %d",
+                       describeRunner(state).c_str(), nextPhase(lost, 0));
+        }
+    }
+    if (proof.hovering > STRANDED_SHOWN) {
+        addFailure(failures, layout, "%lld runner states in all are left hovering",
+                   static_cast<long long>(proof.hovering));
+    }
+    if (stranded > STRANDED_SHOWN) {
+        addFailure(failures, layout, "%lld places to stand in all have no way back to the start",
+                   static_cast<long long>(stranded));
+    }
+    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
+        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
+            int32_t code = layoutCell(tables, column, row);
+            if ((code == TILE_EGG || code == TILE_GRAIN) && !collected[row][column]) {
+                addFailure(failures, layout, "cell (%d, %d): the runner never reaches %s here",
+                           column, row, tileName(code));
+            }
+        }
+    }
+    proof.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+
+// ---- Checking the search's shortcuts ----
+
+// The phased edges of each node: those of node n are edges[first[n]] to edges[first[n + 1] - 1],
+// indexes into ReachGraph::phasedEdges.
+struct PhasedBySource {
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> edges;
+};
+
+static void sortPhasedEdges(const ReachGraph& graph, PhasedBySource& by) {
+    size_t nodes = graph.states.size();
+    by.first.assign(nodes + 1, 0);
+    for (const PhasedEdge& edge : graph.phasedEdges) by.first[edge.source + 1] += 1;
+    for (size_t node = 0; node < nodes; ++node) by.first[node + 1] += by.first[node];
+    by.edges.resize(graph.phasedEdges.size());
+    std::vector<uint32_t> fill(by.first.begin(), by.first.end() - 1);
+    for (uint32_t edge = 0; edge < graph.phasedEdges.size(); ++edge) {
+        by.edges[fill[graph.phasedEdges[edge].source]++] = edge;
+    }
+}
+
+// Whether the graph leads from node to target at this phase, by a phase-free or a phased edge.
+static int32_t hasEdge(const ReachGraph& graph, const PhasedBySource& by, uint32_t node,
+                       uint32_t target, int32_t phase) {
+    for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
+        if (graph.edgeTarget[edge] == target) return 1;
+    }
+    for (uint32_t i = by.first[node]; i < by.first[node + 1]; ++i) {
+        const PhasedEdge& edge = graph.phasedEdges[by.edges[i]];
+        if (edge.target == target && hasPhase(edge.phases, phase)) return 1;
+    }
+    return 0;
+}
+
+static std::string heldName(int32_t held) {
+    // In the order of the HOLD_ bits.
+    static const char* const NAMES[] = {"left", "right", "up", "down", "jump"};
+    static const int32_t NAME_COUNT = sizeof NAMES / sizeof NAMES[0];
+    std::string name;
+    for (int32_t bit = 0; bit < NAME_COUNT; ++bit) {
+        if ((held & (1 << bit)) == 0) continue;
+        if (!name.empty()) name += "+";
+        name += NAMES[bit];
+    }
+    return name.empty() ? "nothing" : name;
+}
+
+// How many disagreements checkShortcuts describes.
+static const int32_t MISMATCHES_SHOWN = 5;
+
+static void addMismatch(ShortcutCheck& check, const std::string& text) {
+    check.mismatches += 1;
+    if (check.mismatches <= MISMATCHES_SHOWN) check.failures.push_back(text);
+}
+
+// All 32 held combinations from one runner record at one phase of the lift.
+static void checkState(const ReachGraph& graph, const PhasedBySource& by, const Runner& real,
+                       int32_t phase, ShortcutCheck& check) {
+    check.statesChecked += 1;
+    Runner settled = real;
+    settleRunner(settled);
+    uint64_t key = packRunner(settled);
+    uint32_t node = key == 0 ? NO_NODE : findRunnerNode(graph.index, key);
+    char where[400];
+    std::snprintf(where, sizeof where, "the %s, lift at y %d", describeRunner(real).c_str(), phase);
+    if (node == NO_NODE || !hasPhase(graph.phases[node], phase)) {
+        addMismatch(check, std::string("the search never reached ") + where);
+        return;
+    }
+    for (int32_t held = 0; held < HOLD_COMBINATIONS; ++held) {
+        Runner after;
+        int32_t liftAfter = 0;
+        int32_t alive = stepRunnerFrame(real, phase, held, after, liftAfter);
+        check.framesStepped += 1;
+        uint32_t target = DEATH_NODE;
+        if (alive) {
+            settleRunner(after);
+            uint64_t afterKey = packRunner(after);
+            target = afterKey == 0 ? NO_NODE : findRunnerNode(graph.index, afterKey);
+        }
+        if (target != NO_NODE && hasEdge(graph, by, node, target, phase) &&
+            (target == DEATH_NODE || hasPhase(graph.phases[target], liftAfter))) {
+            continue;
+        }
+        addMismatch(check, "from " + std::string(where) + ", " + heldName(held) +
+                               " held leads to " +
+                               (alive ? "the " + describeRunner(after) : std::string("a lost life")) +
+                               ", which the search has no edge to");
+    }
+}
+
+// Any phase of a non-empty set, picked by `random`.
+static int32_t somePhase(const PhaseSet& phases, uint32_t random) {
+    int32_t phase = nextPhase(phases, int32_t(random % PHASE_COUNT));
+    return phase < PHASE_COUNT ? phase : nextPhase(phases, 0);
+}
+
+static uint32_t nextRandom(uint32_t random) { return random * 1103515245u + 12345u; }
+
+void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t nodeStride,
+                    int32_t walkFrames, uint32_t seed, ShortcutCheck& check) {
+    BorrowedGlobals saved;
+    borrowGlobals(saved);
+    check = ShortcutCheck{};
+    loadProofLayout(tables);
+    PhasedBySource by;
+    sortPhasedEdges(graph, by);
+    uint32_t random = seed;
+
+    for (uint32_t node = 0; nodeStride > 0 && node < graph.states.size(); node += nodeStride) {
+        if (isEmpty(graph.phases[node])) continue;
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        random = nextRandom(random);
+        checkState(graph, by, state, somePhase(graph.phases[node], random >> 8), check);
+    }
+
+    // The walk keeps what the game leaves in every field, and holds each combination for a
+    // few frames, so that it gets somewhere; a lost life starts it again from the start.
+    Runner real = startRunner(tables);
+    int32_t phase = LIFT_START_Y;
+    int32_t held = 0;
+    for (int32_t frame = 0; frame < walkFrames; ++frame) {
+        checkState(graph, by, real, phase, check);
+        random = nextRandom(random);
+        if ((random >> 16) % 8 == 0) held = int32_t((random >> 20) % HOLD_COMBINATIONS);
+        Runner after;
+        int32_t liftAfter = 0;
+        if (stepRunnerFrame(real, phase, held, after, liftAfter)) {
+            real = after;
+            phase = liftAfter;
+        } else {
+            real = startRunner(tables);
+            phase = LIFT_START_Y;
+        }
+    }
+    giveGlobalsBack(saved);
+}
