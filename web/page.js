@@ -222,6 +222,11 @@
       if (message.startsWith('the game could not start') && errorLines.length > 0) {
         message += ': ' + errorLines[errorLines.length - 1];
       }
+      // The game reads the movie under a name of its own; the player knows it by the address's.
+      const movieFault = 'the movie does not play: ';
+      if (movieName !== null && message.startsWith(movieFault)) {
+        message = 'the movie ' + movieName + ' does not play: ' + message.slice(movieFault.length);
+      }
       run.error = message;
       statusLine.textContent = 'Stopped by an error.';
       showNotice(message, true, false);
