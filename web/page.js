@@ -163,6 +163,7 @@
   window.eggrunKeys = {take: () => (pendingKeys.length > 0 ? pendingKeys.shift() : -1)};
 
   window.addEventListener('keydown', (event) => {
+    window.eggrunSound.start();
     const code = KEY_CODES[event.key];
     if (code === undefined) return;
     // Arrows and space never scroll the page; TAB never moves the focus.
