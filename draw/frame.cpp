@@ -7,6 +7,7 @@
 #include "actors/swans.h"
 #include "draw/sprite.h"
 #include "shell/assets.h"
+#include "shell/present.h"
 #include "shell/game.h"
 #include "world/playfield.h"
 
@@ -104,11 +105,11 @@ void drawPlayingFrame() {
     drawSwans();
     drawFlyer();
     drawRunner();
-    SDL_Flip(assets.screen);
+    presentScreen();
 }
 
 void drawTallyFrame() {
     drawStatusStrips();
     drawStatusValues();
-    SDL_Flip(assets.screen);
+    presentScreen();
 }

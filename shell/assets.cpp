@@ -1,8 +1,14 @@
 // Start-up: the screen, SDL, the joystick, the sheets and the chunks, in that order.
 #include "shell/assets.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
+
+#include "shell/present.h"
+#include "shell/wav_check.h"
 
 Assets assets;
 
@@ -39,9 +45,8 @@ static const SoundFile SOUND_FILES[] = {
     {&assets.applauseSound, "sound/applause.wav"},
 };
 
-static const int SCREEN_WIDTH = 320;
-static const int SCREEN_HEIGHT = 240;
-static const int SCREEN_BITS = 8;
+// The desktop window's icon; the game itself never draws it.
+static const char ICON_FILE[] = "graphics/icon.bmp";
 static const int MIXER_RATE = 11025;
 static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
 static const int MIXER_BUFFER = 128;
@@ -77,10 +82,56 @@ static SDL_Surface* loadSheet(const std::string& path) {
     return sheet;
 }
 
+// No sound of the game comes near this; a larger file is refused before it is read whole.
+static const int32_t MOST_SOUND_BYTES = 16 * 1024 * 1024;
+
+// Reads a whole file into bytes. Returns "" or why it could not.
+static std::string readSoundFile(const std::string& path, std::vector<uint8_t>& bytes) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    bytes.clear();
+    uint8_t block[4096];
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (bytes.size() + count > static_cast<size_t>(MOST_SOUND_BYTES)) {
+            std::fclose(file);
+            return "it is larger than " + std::to_string(MOST_SOUND_BYTES / (1024 * 1024)) + " MiB";
+        }
+        bytes.insert(bytes.end(), block, block + count);
+    }
+    int failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) return "it cannot be read";
+    return "";
+}
+
+Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault) {
+    fault = wavFault(bytes, size);
+    if (!fault.empty()) return nullptr;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
+    // Without an audio device the mixer refuses every file; that is no fault of the file.
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (chunk == nullptr && Mix_QuerySpec(&rate, &format, &channels) != 0) fault = Mix_GetError();
+    return chunk;
+}
+
+// Loads one sound file. One that cannot be used is named on stderr and its cue stays silent.
+static Mix_Chunk* loadSound(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string fault = readSoundFile(path, bytes);
+    Mix_Chunk* chunk = nullptr;
+    if (fault.empty()) chunk = chunkFromWav(bytes.data(), static_cast<int32_t>(bytes.size()), fault);
+    if (!fault.empty()) std::fprintf(stderr, "eggrun: cannot load sound %s: %s\n", path.c_str(), fault.c_str());
+    return chunk;
+}
+
+int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER); }
+
 int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
-    assets.screen = SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
+    assets.screen = openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
     // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
     // three fails whole when the audio driver asked for is missing, leaving the joystick down.
     // Without sound the game keeps its screen and its buttons and plays on in silence.
@@ -109,10 +160,10 @@ int startUp(const StartupOptions& options) {
     if (options.openSound) {
         // Without an audio device the mixer stays closed, every chunk stays empty and every cue
         // is silent; the game plays on.
-        Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER);
+        openMixer();
         for (const SoundFile& file : SOUND_FILES) {
             std::string path = assetPath(options.assetRoot, file.path);
-            *file.chunk = Mix_LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+            *file.chunk = loadSound(path);
         }
     }
     return 0;
@@ -128,6 +179,7 @@ void releaseAssets() {
         if (*file.sheet != nullptr) SDL_FreeSurface(*file.sheet);
         *file.sheet = nullptr;
     }
+    closeScreen();
     SDL_Quit();
     assets.screen = nullptr;
 }

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <string>
+
 struct Assets {
     SDL_Surface* screen;
     SDL_Surface* startSheet;
@@ -38,6 +41,14 @@ struct StartupOptions {
 // game's fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
 // everything opened so far is released again.
 int startUp(const StartupOptions& options);
+
+// Opens the mixer as the game plays: 11025 Hz, 16-bit stereo. Returns Mix_OpenAudio's result.
+int openMixer();
+
+// Turns a whole sound file's bytes into a chunk for the open mixer, checking the file's header
+// first, so that a damaged file never reaches the mixer's conversion. Returns null and says why
+// in fault when the file cannot be used; fault stays "" when only the mixer is closed.
+Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault);
 
 // Frees the chunks and the sheets, closes the mixer and SDL. Safe on a half-finished start-up.
 void releaseAssets();

@@ -7,6 +7,7 @@
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/platform.h"
+#include "shell/present.h"
 #include "shell/states.h"
 
 Uint32 lastFrameTicks = 0;
@@ -40,12 +41,16 @@ void runFramePass() {
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;
+    // SDL's quit event (the window's close button, Ctrl+C or SIGTERM on the desktop; the
+    // handheld never sends one) ends the program after this pass, from any state, through the
+    // same shutdown as the title's quit. It is no key or button: no control saw it.
+    if (frameEvent.type == SDL_QUIT) loopDone = 1;
 }
 
 void shutDownAndHandOver() {
     SDL_FillRect(assets.screen, nullptr, 0);
-    SDL_Flip(assets.screen);
-    SDL_FreeSurface(assets.screen);
+    presentScreen();
+    closeScreen();
     releaseAssets();
     // Neither result is looked at: where the menu program is missing the exec fails and the
     // caller ends the program normally.

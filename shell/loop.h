@@ -8,7 +8,7 @@
 // Loop variables, owned by the loop for the whole run.
 extern Uint32 lastFrameTicks;  // tick reading at the top of the previous pass; 0 before the first
 extern SDL_Event frameEvent;   // the record SDL_PollEvent fills; handled again when no event came
-extern int32_t loopDone;       // set only by the title screen's quit
+extern int32_t loopDone;       // set by the title screen's quit and by SDL's quit event
 
 // Clears the loop variables, the held inputs and the controls, as start-up does before the
 // first pass.

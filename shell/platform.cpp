@@ -4,6 +4,9 @@
 
 #include <deque>
 
+#include "shell/gamepad.h"
+#include "shell/present.h"
+
 static Uint32 sdlTicks() { return SDL_GetTicks(); }
 static void sdlDelay(Uint32 ms) { SDL_Delay(ms); }
 static int sdlPollEvent(SDL_Event* event) { return SDL_PollEvent(event); }
@@ -12,7 +15,20 @@ PlatformHooks platform = {sdlTicks, sdlDelay, sdlPollEvent};
 
 Uint32 platformTicks() { return platform.getTicks(); }
 void platformDelay(Uint32 ms) { platform.delay(ms); }
-int platformPollEvent(SDL_Event* event) { return platform.pollEvent(event); }
+// The keys the desktop window keeps for itself are taken here and never reach the game, and a
+// desktop pad's events become the handheld's buttons; the record is written only when an
+// event for the game comes.
+int platformPollEvent(SDL_Event* event) {
+    SDL_Event taken;
+    for (;;) {
+        if (takePadEvent(&taken)) break;
+        if (!platform.pollEvent(&taken)) return 0;
+        if (takeWindowKey(taken) || translatePadEvent(taken)) continue;
+        break;
+    }
+    *event = taken;
+    return 1;
+}
 
 static Uint32 virtualTicks = 0;
 

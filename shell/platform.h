@@ -16,7 +16,8 @@ struct PlatformHooks {
 // the browser's page layer (web/main.cpp), which sleeps and takes keys its own way.
 extern PlatformHooks platform;
 
-// Called by the frame loop once per pass, and by the state screens that sleep.
+// Called by the frame loop once per pass, and by the state screens that sleep. The poll leaves
+// out the keys the desktop window keeps for itself.
 Uint32 platformTicks();
 void platformDelay(Uint32 ms);
 int platformPollEvent(SDL_Event* event);

@@ -8,6 +8,8 @@
 #include "draw/frame.h"
 #include "draw/sprite.h"
 #include "shell/assets.h"
+#include "shell/best_score.h"
+#include "shell/present.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
 #include "shell/game.h"
@@ -47,6 +49,15 @@ static const int32_t CAPTION_X = 45;
 static const int32_t CAPTION_Y = 100;
 static const int32_t SECOND_LINE_X = 49;
 static const int32_t SECOND_LINE_Y = 130;
+// The best score under the title: its label, in frontend sheet pixels, and its six digits,
+// in logical units, side by side on the title's last free lines.
+static const int32_t BEST_LABEL_SOURCE_X = 144;
+static const int32_t BEST_LABEL_SOURCE_Y = 32;
+static const int32_t BEST_LABEL_WIDTH = 48;
+static const int32_t BEST_LABEL_X = 50;
+static const int32_t BEST_Y = 242;
+static const int32_t BEST_DIGITS_X = 72;
+static const int32_t BEST_DIGITS = 6;
 // The black box behind the game-over caption, in screen pixels.
 static const SDL_Rect GAME_OVER_BOX = {64, 84, 192, 57};
 
@@ -57,11 +68,17 @@ static void drawCaption(int32_t sourceY, int32_t x, int32_t y) {
     drawSprite(assets.frontendSheet, assets.screen, 0, sourceY, x, y, CAPTION_WIDTH, CAPTION_HEIGHT);
 }
 
-// The title picture; start sets up a new game, a fresh quit press ends the loop. Both can
-// happen in the same frame: the new game is set up and the program ends anyway.
+// The title picture, with the best score under it once there is one; start sets up a new
+// game, a fresh quit press ends the loop. Both can happen in the same frame: the new game is
+// set up and the program ends anyway.
 static void runTitle() {
     drawSprite(assets.startSheet, assets.screen, 0, 0, 0, 0, assets.startSheet->w, assets.startSheet->h);
-    SDL_Flip(assets.screen);
+    if (bestScore > 0) {
+        drawSprite(assets.frontendSheet, assets.screen, BEST_LABEL_SOURCE_X, BEST_LABEL_SOURCE_Y, BEST_LABEL_X, BEST_Y,
+                   BEST_LABEL_WIDTH, CAPTION_HEIGHT);
+        drawNumber(BEST_DIGITS_X, BEST_Y, bestScore, BEST_DIGITS);
+    }
+    presentScreen();
     if (controls.start == 1) {
         lives = NEW_GAME_LIVES;
         bonus = FULL_BONUS;
@@ -78,7 +95,7 @@ static void runGetReady() {
     SDL_FillRect(assets.screen, nullptr, 0);
     drawCaption(GET_READY_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    SDL_Flip(assets.screen);
+    presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_LEVEL_START;
 }
@@ -148,13 +165,15 @@ static void runLevelDone() {
     }
 }
 
-// A black box over the last playing frame with the game-over caption.
+// A black box over the last playing frame with the game-over caption. The game has ended:
+// its score is kept when it is the best.
 static void runGameOver() {
+    recordBestScore(score);
     SDL_Rect box = GAME_OVER_BOX;
     SDL_FillRect(assets.screen, &box, 0);
     drawCaption(GAME_OVER_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    SDL_Flip(assets.screen);
+    presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_TITLE;
 }

@@ -280,6 +280,8 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     std::vector<std::string> files(std::begin(SHEET_FILES), std::end(SHEET_FILES));
     for (const SoundLimits& limits : SOUND_LIMITS) files.push_back(limits.file);
     files.push_back("docs/contact-sheet.png");
+    files.push_back("graphics/icon.bmp");
+    files.push_back("desktop/eggrun.png");
     for (const std::string& file : files) {
         std::vector<char> made = fileBytes(out + "/" + file);
         std::vector<char> committed = fileBytes(inRepo(file));

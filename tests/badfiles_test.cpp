@@ -24,6 +24,7 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/wav_check.h"
 #include "tests/support.h"
 
 namespace {
@@ -279,7 +280,7 @@ const Spoil SOUND_SPOILS[] = {
     {"missing", 1, nullptr, 0},
     {"empty", 0, emptyFile, 0},
     {"cut inside its header", 0, headerCut, 0},
-    {"cut inside its samples", 0, halfCut, 1},
+    {"cut inside its samples", 0, halfCut, 0},
     {"not a WAV", 0, notThatKind, 0},
 };
 
@@ -392,6 +393,153 @@ TEST(BadFiles, TheGameRunsWithoutAudioDeviceOrSounds) {
     ChildResult noSounds = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
                                     stopAfterAWhile + programCommand("eggrun"));
     EXPECT_EQ(noSounds.status, 128 + SIGKILL) << noSounds.output;
+    std::filesystem::remove_all(folder);
+}
+
+
+// Damaged sound headers. Each file is the good one with one thing broken; the header check
+// refuses it with its reason before the mixer sees it (0 channels or a rate of 0 crash or hang
+// the mixer's conversion), that cue stays silent, and the others load.
+
+void set16(std::string& bytes, size_t at, uint32_t value) {
+    bytes[at] = static_cast<char>(value & 0xff);
+    bytes[at + 1] = static_cast<char>((value >> 8) & 0xff);
+}
+
+void set32(std::string& bytes, size_t at, uint32_t value) {
+    set16(bytes, at, value & 0xffff);
+    set16(bytes, at + 2, value >> 16);
+}
+
+// Where wavBytes puts each field: the fmt chunk's body at 20, the data chunk at 36.
+const size_t WAV_TAG = 20, WAV_CHANNELS = 22, WAV_RATE = 24, WAV_BLOCK = 32, WAV_BITS = 34;
+const size_t WAV_FMT_SIZE = 16, WAV_DATA_ID = 36, WAV_DATA_SIZE = 40, WAV_SAMPLES = 44;
+
+struct SoundDamage {
+    const char* what;
+    void (*spoil)(std::string& bytes);
+    const char* reason;  // a piece of the message
+};
+
+const SoundDamage SOUND_DAMAGES[] = {
+    {"0 channels", [](std::string& b) { set16(b, WAV_CHANNELS, 0); }, "0 channels"},
+    {"3 channels", [](std::string& b) { set16(b, WAV_CHANNELS, 3); }, "3 channels"},
+    {"a rate of 0", [](std::string& b) { set32(b, WAV_RATE, 0); }, "a rate of 0 Hz"},
+    {"a rate of 3999", [](std::string& b) { set32(b, WAV_RATE, 3999); }, "a rate of 3999 Hz"},
+    {"a rate of 48001", [](std::string& b) { set32(b, WAV_RATE, 48001); }, "a rate of 48001 Hz"},
+    {"the largest rate", [](std::string& b) { set32(b, WAV_RATE, 0xffffffff); }, "a rate of 4294967295 Hz"},
+    {"0 bits", [](std::string& b) { set16(b, WAV_BITS, 0); }, "0 bits per sample"},
+    {"24 bits", [](std::string& b) { set16(b, WAV_BITS, 24); set16(b, WAV_BLOCK, 3); }, "24 bits per sample"},
+    {"ADPCM", [](std::string& b) { set16(b, WAV_TAG, 2); }, "not plain PCM"},
+    {"the extensible format", [](std::string& b) { set16(b, WAV_TAG, 0xfffe); }, "not plain PCM"},
+    {"a block size of 0", [](std::string& b) { set16(b, WAV_BLOCK, 0); }, "a block size of 0 bytes"},
+    {"a block size of 4", [](std::string& b) { set16(b, WAV_BLOCK, 4); }, "a block size of 4 bytes"},
+    {"a fmt chunk of 14 bytes", [](std::string& b) { set32(b, WAV_FMT_SIZE, 14); }, "too short"},
+    {"a fmt chunk of 2^32 - 16 bytes", [](std::string& b) { set32(b, WAV_FMT_SIZE, 0xfffffff0); },
+     "a chunk runs past the end"},
+    {"cut inside the fmt chunk", [](std::string& b) { b.resize(30); }, "a chunk runs past the end"},
+    {"cut after the RIFF header", [](std::string& b) { b.resize(12); }, "no fmt chunk"},
+    {"no data chunk", [](std::string& b) { b.replace(WAV_DATA_ID, 4, "dat_"); }, "no data chunk"},
+    {"the fmt chunk renamed", [](std::string& b) { b.replace(12, 4, "fmt_"); }, "data chunk comes before"},
+    {"data before fmt", [](std::string& b) { b = b.substr(0, 12) + b.substr(WAV_DATA_ID) + b.substr(12, 24); },
+     "data chunk comes before"},
+    {"data one byte longer than the file", [](std::string& b) { set32(b, WAV_DATA_SIZE, b.size() - WAV_SAMPLES + 1); },
+     "data chunk runs past the end"},
+    {"data of 2^32 - 1 bytes", [](std::string& b) { set32(b, WAV_DATA_SIZE, 0xffffffff); },
+     "data chunk runs past the end"},
+    {"cut inside its samples", [](std::string& b) { b.resize(b.size() / 2); }, "data chunk runs past the end"},
+    {"no samples", [](std::string& b) { set32(b, WAV_DATA_SIZE, 0); b.resize(WAV_SAMPLES); }, "holds no samples"},
+    {"big-endian RIFX", [](std::string& b) { b.replace(0, 4, "RIFX"); }, "not a RIFF WAVE file"},
+    {"not WAVE", [](std::string& b) { b.replace(8, 4, "AVI "); }, "not a RIFF WAVE file"},
+    // Classic SDL 1.2 takes this for a header without a size, and reads the chunks from offset 8
+    // (the fuzzer found it: "WAVE" read as a chunk of some hundreds of MB).
+    {"a RIFF size that reads WAVE", [](std::string& b) { b.replace(4, 4, "WAVE"); }, "RIFF size reads as"},
+    // Classic SDL 1.2 reads no padding byte after a chunk of odd size: it reads the next chunk's
+    // header one byte late. The second file (found by the fuzzer) makes it ask for about 4 GB.
+    {"a padded LIST chunk of odd size",
+     [](std::string& b) { b.insert(WAV_DATA_ID, std::string("LIST\3\0\0\0abc\0", 12)); }, "a chunk of odd size"},
+    {"a padded chunk of odd size, then one that misleads",
+     [](std::string& b) { b.insert(WAV_DATA_ID, std::string("LIST\3\0\0\0abc\0ata@\0\0\0\0", 20)); },
+     "a chunk of odd size"},
+};
+
+// Files that are unusual but sound: the mixer takes each, and the check lets it through.
+const SoundDamage SOUND_VARIANTS[] = {
+    {"8-bit stereo at 48000 Hz",
+     [](std::string& b) { set16(b, WAV_CHANNELS, 2); set16(b, WAV_BITS, 8); set32(b, WAV_RATE, 48000); }, ""},
+    {"16-bit stereo at 4000 Hz",
+     [](std::string& b) { set16(b, WAV_CHANNELS, 2); set16(b, WAV_BLOCK, 4); set32(b, WAV_RATE, 4000); }, ""},
+    {"a RIFF size of 0", [](std::string& b) { set32(b, 4, 0); }, ""},
+    {"a fact chunk before the fmt chunk", [](std::string& b) { b.insert(12, std::string("fact\4\0\0\0\0\0\0\0", 12)); },
+     ""},
+};
+
+TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
+    std::string good = wavBytes(SOUND_MS);
+    auto faultOf = [](const std::string& bytes) {
+        return wavFault(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()));
+    };
+    EXPECT_EQ(faultOf(good), "");
+    for (const SoundDamage& damage : SOUND_DAMAGES) {
+        std::string bytes = good;
+        damage.spoil(bytes);
+        EXPECT_NE(faultOf(bytes).find(damage.reason), std::string::npos)
+            << damage.what << ": \"" << faultOf(bytes) << "\"";
+    }
+    for (const SoundDamage& variant : SOUND_VARIANTS) {
+        std::string bytes = good;
+        variant.spoil(bytes);
+        EXPECT_EQ(faultOf(bytes), "") << variant.what;
+    }
+    for (const char* name : SOUNDS) EXPECT_EQ(faultOf(readFile(soundPath(sourceDir(), name))), "") << name;
+}
+
+// Through start-up with the mixer open: the damaged jump sound stays silent, the rest play,
+// and the sound variants all load.
+TEST(BadFiles, DamagedSoundLeavesOnlyItsCueSilent) {
+    alarm(WATCHDOG_SECONDS);
+    std::string folder = gameFolder();
+    std::string path = soundPath(folder, "jump");
+    std::string good = readFile(path);
+    auto startWith = [&](const SoundDamage& damage) {
+        std::string bytes = good;
+        damage.spoil(bytes);
+        writeFile(path, bytes);
+        SDL_Quit();
+        StartupOptions options = {folder.c_str(), 1};
+        return startUp(options) == 0;
+    };
+    for (const SoundDamage& damage : SOUND_DAMAGES) {
+        ASSERT_TRUE(startWith(damage)) << damage.what;
+        EXPECT_EQ(assets.jumpSound, nullptr) << damage.what;
+        playCue(CUE_JUMP);
+        EXPECT_EQ(isCuePlaying(CUE_JUMP), 0) << damage.what;
+        playCue(CUE_FALL);
+        EXPECT_EQ(isCuePlaying(CUE_FALL), 1) << damage.what;
+        releaseAssets();
+    }
+    for (const SoundDamage& variant : SOUND_VARIANTS) {
+        ASSERT_TRUE(startWith(variant)) << variant.what;
+        EXPECT_NE(assets.jumpSound, nullptr) << variant.what;
+        releaseAssets();
+    }
+    std::filesystem::remove_all(folder);
+    alarm(0);
+}
+
+// The game binary names the damaged file and why, on one line, and plays on without it.
+TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
+    std::string folder = gameFolder();
+    std::string path = soundPath(folder, "jump");
+    std::string bytes = readFile(path);
+    set16(bytes, WAV_CHANNELS, 0);
+    writeFile(path, bytes);
+    ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 2 " +
+                                  programCommand("eggrun"));
+    EXPECT_EQ(result.status, 128 + SIGKILL) << result.output;
+    const std::string line = "eggrun: cannot load sound sound/jump.wav: 0 channels; a sound has 1 or 2\n";
+    EXPECT_EQ(result.output.substr(0, line.size()), line);
+    EXPECT_EQ(result.output.find("eggrun:", 1), std::string::npos) << result.output;
     std::filesystem::remove_all(folder);
 }
 

@@ -3,6 +3,7 @@
 
 #include <SDL_mixer.h>
 
+#include "actors/runner.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
@@ -108,6 +109,55 @@ TEST_F(FrameLoop, TitleShowsItsPictureWhole) {
     runFramePass();
     EXPECT_EQ(screenPixel(0, 0), 0x1c);
     EXPECT_EQ(screenPixel(319, 239), 0x1c);
+}
+
+// SDL's quit event (the window closed, Ctrl+C, SIGTERM) ends the loop at the end of the pass
+// that takes it, in every state. The pass itself runs as it would without it: the event is no
+// key or button, so no control sees it and play does not turn into the game-over screen.
+TEST_F(FrameLoop, QuitEventEndsTheLoopInAnyStateAfterAnOrdinaryPass) {
+    SDL_Surface** const sheets[] = {&assets.blocksSheet, &assets.frontendSheet, &assets.numbersSheet,
+                                    &assets.runnerSheet, &assets.swansSheet, &assets.quilloSheet};
+    for (SDL_Surface** sheet : sheets) *sheet = makeSheet(320, 240, 0x25);
+    const int32_t states[] = {STATE_TITLE, STATE_GET_READY, STATE_LEVEL_START, STATE_PLAYING,
+                              STATE_LIFE_LOST, STATE_LEVEL_DONE, STATE_GAME_OVER};
+    for (int32_t state : states) {
+        struct Outcome {
+            int32_t gameState, lives, playFrameCounter, runnerX, quit, heldQuit;
+            Uint32 clock;
+        };
+        Outcome outcomes[2];
+        for (int32_t withQuit = 0; withQuit < 2; ++withQuit) {
+            useVirtualClock();
+            clearScriptedEvents();
+            resetFrameLoop();
+            setUpPlay(0);
+            controls.right = 1;
+            heldInputs.right = 1;
+            gameState = state;
+            if (withQuit) {
+                SDL_Event quit = {};
+                quit.type = SDL_QUIT;
+                queueScriptedEvent(quit);
+            }
+            runFramePass();
+            EXPECT_EQ(loopDone, withQuit) << "state " << state;
+            outcomes[withQuit] = {gameState, lives, playFrameCounter, runner.x, controls.quit, heldInputs.quit,
+                                  virtualClockNow()};
+        }
+        const Outcome& plain = outcomes[0];
+        const Outcome& quit = outcomes[1];
+        EXPECT_EQ(quit.gameState, plain.gameState) << "state " << state;
+        EXPECT_EQ(quit.lives, plain.lives) << "state " << state;
+        EXPECT_EQ(quit.playFrameCounter, plain.playFrameCounter) << "state " << state;
+        EXPECT_EQ(quit.runnerX, plain.runnerX) << "state " << state;
+        EXPECT_EQ(quit.clock, plain.clock) << "state " << state;
+        EXPECT_EQ(quit.quit, 0) << "state " << state;
+        EXPECT_EQ(quit.heldQuit, 0) << "state " << state;
+    }
+    for (SDL_Surface** sheet : sheets) {
+        SDL_FreeSurface(*sheet);
+        *sheet = nullptr;
+    }
 }
 
 }  // namespace

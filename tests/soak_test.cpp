@@ -104,8 +104,17 @@ Pass quitOnTitle() {
     return p;
 }
 
+// SDL's quit event ends the loop from any state.
+Pass quitEventInPlay() {
+    Pass p = playingFrame();
+    p.after.quitEvent = 1;
+    p.after.loopDone = 1;
+    return p;
+}
+
 TEST(SoakRules, PassesTheRulesAllow) {
-    for (Pass p : {playingFrame(), eggAndExtraLife(), newGame(), nextLevel(), lostLife(), quitOnTitle()}) {
+    for (Pass p : {playingFrame(), eggAndExtraLife(), newGame(), nextLevel(), lostLife(), quitOnTitle(),
+                   quitEventInPlay()}) {
         EXPECT_EQ(checkPass(p.before, p.after, 0), "") << snapshotSummary(p.before) << " -> "
                                                          << snapshotSummary(p.after);
     }

@@ -8,13 +8,29 @@
 static const char* USAGE =
     "usage: eggrun-assets [--source DIR] [--out DIR]\n"
     "  --source DIR  the folder of text sources, holding assets.txt (default: art)\n"
-    "  --out DIR     where graphics/, sound/ and docs/contact-sheet.png go\n"
+    "  --out DIR     where graphics/, sound/, docs/contact-sheet.png and desktop/eggrun.png go\n"
     "                (default: the folder that holds the source folder)\n"
     "       eggrun-assets --png SCREEN.bmp OUT.png\n"
     "  turns a screen saved by eggrun-sim --shot into a PNG at twice its size\n";
 
 static const char* LIST_FILE = "assets.txt";
 static const char* CONTACT_FILE = "docs/contact-sheet.png";
+// The icon's picture for the desktop's menus, beside the desktop entry.
+static const char* MENU_ICON_FILE = "desktop/eggrun.png";
+
+// A sheet's pixels in the screen palette's colours, as a PNG takes them.
+static std::vector<uint8_t> sheetRgb(const Sheet& sheet) {
+    std::vector<uint8_t> rgb;
+    rgb.reserve(sheet.pixels.size() * 3);
+    for (uint8_t index : sheet.pixels) {
+        uint8_t red = 0, green = 0, blue = 0;
+        paletteColour(index, red, green, blue);
+        rgb.push_back(red);
+        rgb.push_back(green);
+        rgb.push_back(blue);
+    }
+    return rgb;
+}
 
 static std::string joined(const std::string& folder, const std::string& name) {
     if (folder.empty() || folder == ".") return name;
@@ -47,6 +63,12 @@ static bool buildAll(const std::string& source, const std::string& out) {
             if (!buildSheet(path)) return false;
             const Sheet& sheet = sheets.back();
             if (!writeFile(joined(out, "graphics/" + sheet.name + ".bmp"), encodeBmp(sheet))) return false;
+        } else if (kind == "icon") {
+            // The window's icon, which the game loads as a BMP, and the same for the menus.
+            if (!buildSheet(path)) return false;
+            const Sheet& sheet = sheets.back();
+            if (!writeFile(joined(out, "graphics/" + sheet.name + ".bmp"), encodeBmp(sheet))) return false;
+            if (!writeFile(joined(out, MENU_ICON_FILE), encodePng(sheet.width, sheet.height, sheetRgb(sheet)))) return false;
         } else if (kind == "sound") {
             Sound sound;
             if (!buildSound(path, sound)) return false;
@@ -57,7 +79,7 @@ static bool buildAll(const std::string& source, const std::string& out) {
             if (!buildContactSheet(path, width, height, rgb)) return false;
             if (!writeFile(joined(out, CONTACT_FILE), encodePng(width, height, rgb))) return false;
         } else {
-            return sourceError(line, "unknown kind '" + kind + "' (colours, font, sheet, sound, contact)");
+            return sourceError(line, "unknown kind '" + kind + "' (colours, font, sheet, icon, sound, contact)");
         }
     }
     return true;

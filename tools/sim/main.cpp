@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "shell/assets.h"
+#include "shell/best_score.h"
+#include "shell/game.h"
 #include "shell/loop.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
@@ -27,11 +29,12 @@ struct Options {
     std::string dumpPath;
     std::vector<Shot> shots;
     std::string assetRoot;
+    std::string bestScorePath;  // none: no best score is read, shown or written
 };
 
 static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
-    "                  [--shot P:FILE]... [--assets DIR]\n";
+    "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE]\n";
 
 static int badOption(const std::string& message) {
     std::fprintf(stderr, "eggrun-sim: %s\n%s", message.c_str(), USAGE);
@@ -60,7 +63,7 @@ static int parseOptions(int argc, char** argv, Options& options) {
             std::exit(0);
         }
         if (option != "--events" && option != "--passes" && option != "--start-level" &&
-            option != "--dump" && option != "--shot" && option != "--assets") {
+            option != "--dump" && option != "--shot" && option != "--assets" && option != "--best-score") {
             return badOption("unknown option " + option);
         }
         if (value == nullptr) return badOption(option + " needs a value");
@@ -82,6 +85,8 @@ static int parseOptions(int argc, char** argv, Options& options) {
             }
             shot.path = colon + 1;
             options.shots.push_back(shot);
+        } else if (option == "--best-score") {
+            options.bestScorePath = value;
         } else {
             options.assetRoot = value;
         }
@@ -116,6 +121,7 @@ int main(int argc, char** argv) {
         if (dump != nullptr && dump != stdout) std::fclose(dump);
         return 1;
     }
+    if (!options.bestScorePath.empty()) useBestScoreFile(options.bestScorePath);
     int status = 0;
     while (run.pass < options.passes && !loopDone) {
         int32_t pass = run.pass;
@@ -136,6 +142,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "eggrun-sim: writing %s failed\n", options.dumpPath.c_str());
         status = 1;
     }
+    // As the game does when it ends, a game still going is over too.
+    if (!options.bestScorePath.empty()) recordBestScore(score);
     stopHeadless();
     return status;
 }

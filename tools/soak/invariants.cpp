@@ -54,6 +54,7 @@ GameSnapshot takeSnapshot() {
     snapshot.masterVolume = masterVolume;
     snapshot.loopDone = loopDone;
     snapshot.quit = controls.quit;
+    snapshot.quitEvent = frameEvent.type == SDL_QUIT;
     snapshot.badCell = -1;
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
@@ -170,7 +171,7 @@ static std::string checkChanges(const GameSnapshot& b, const GameSnapshot& a, in
     if (!allowed) return describe("state %d followed state %d", a.state, ran);
 
     int32_t freshQuit = ran == STATE_TITLE && a.quit == 1 && b.quit == 0;
-    if (a.loopDone != (b.loopDone || freshQuit)) {
+    if (a.loopDone != (b.loopDone || freshQuit || a.quitEvent)) {
         return describe("loopDone went %d -> %d (quit %d, previous quit %d, state %d)", b.loopDone,
                         a.loopDone, a.quit, b.quit, ran);
     }

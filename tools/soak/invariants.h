@@ -22,6 +22,7 @@ struct GameSnapshot {
     int32_t masterVolume;
     int32_t loopDone;
     int32_t quit;          // controls.quit, which the loop copies into previousQuit
+    int32_t quitEvent;     // the pass took SDL's quit event, which ends the loop from any state
     int32_t eggs;          // egg cells in the grid
     int32_t grain;         // grain cells in the grid
     int32_t badCell;       // the first cell (column * 27 + row) holding no tile code, or -1

@@ -1,0 +1,142 @@
+// The best score file: one line holding the score in decimal digits.
+#include "shell/best_score.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int32_t bestScore = 0;
+
+static std::string bestScorePath;
+static const char TEMPORARY_SUFFIX[] = ".new";
+// A whole score and its newline fit easily; anything longer is not a best score file.
+static const int32_t LONGEST_FILE = 16;
+static const mode_t FOLDER_MODE = 0700;
+static const mode_t FILE_MODE = 0644;
+
+int32_t readBestScore(const std::string& path, int32_t& value) {
+    int file = open(path.c_str(), O_RDONLY);
+    if (file < 0) {
+        if (errno != ENOENT) {
+            std::fprintf(stderr, "eggrun: cannot read the best score %s: %s; playing without it\n", path.c_str(),
+                         std::strerror(errno));
+        }
+        return 0;
+    }
+    char text[LONGEST_FILE + 1];
+    ssize_t length = read(file, text, sizeof(text));
+    int readError = length < 0 ? errno : 0;
+    close(file);
+    if (length < 0) {
+        std::fprintf(stderr, "eggrun: cannot read the best score %s: %s; playing without it\n", path.c_str(),
+                     std::strerror(readError));
+        return 0;
+    }
+    // Digits, then one newline, then nothing.
+    int64_t total = 0;
+    ssize_t digits = 0;
+    while (digits < length && text[digits] >= '0' && text[digits] <= '9' && total <= INT32_MAX) {
+        total = total * 10 + (text[digits] - '0');
+        ++digits;
+    }
+    if (digits == 0 || digits > 10 || total > INT32_MAX || length != digits + 1 || text[digits] != '\n') {
+        std::fprintf(stderr, "eggrun: the best score %s is damaged; playing without it\n", path.c_str());
+        return 0;
+    }
+    value = static_cast<int32_t>(total);
+    return 1;
+}
+
+// Makes the folder and any missing folder above it.
+static int32_t makeFolders(const std::string& folder) {
+    if (folder.empty()) return 1;
+    struct stat status;
+    if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 1 : 0;
+    size_t slash = folder.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash))) return 0;
+    return mkdir(folder.c_str(), FOLDER_MODE) == 0 || errno == EEXIST;
+}
+
+static int32_t writeAll(int file, const char* bytes, size_t count) {
+    while (count > 0) {
+        ssize_t written = write(file, bytes, count);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return 0;
+        bytes += written;
+        count -= static_cast<size_t>(written);
+    }
+    return 1;
+}
+
+int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep) {
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string temporary = path + TEMPORARY_SUFFIX;
+    char text[LONGEST_FILE];
+    int length = std::snprintf(text, sizeof(text), "%d\n", value);
+    int half = length / 2;
+
+    const char* failed = nullptr;
+    int file = -1;
+    if (!makeFolders(folder)) failed = "cannot make its folder";
+    for (int32_t step = WRITE_OPEN_TEMPORARY; failed == nullptr && step <= lastStep; ++step) {
+        switch (step) {
+        case WRITE_OPEN_TEMPORARY:
+            file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, FILE_MODE);
+            if (file < 0) failed = "cannot write";
+            break;
+        case WRITE_FIRST_HALF:
+            if (!writeAll(file, text, static_cast<size_t>(half))) failed = "cannot write";
+            break;
+        case WRITE_SECOND_HALF:
+            if (!writeAll(file, text + half, static_cast<size_t>(length - half))) failed = "cannot write";
+            break;
+        case WRITE_FLUSH:
+            if (fsync(file) != 0) failed = "cannot flush";
+            break;
+        case WRITE_CLOSE: {
+            int closed = close(file);
+            file = -1;
+            if (closed != 0) failed = "cannot close";
+            break;
+        }
+        case WRITE_RENAME:
+            if (rename(temporary.c_str(), path.c_str()) != 0) failed = "cannot rename over";
+            break;
+        case WRITE_FLUSH_FOLDER: {
+            // The rename itself is kept only once the folder is flushed too; a folder that
+            // cannot be opened for it is no reason to give up the score.
+            int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            if (directory >= 0) {
+                fsync(directory);
+                close(directory);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    if (failed == nullptr) return 1;
+    int error = errno;
+    if (file >= 0) close(file);
+    unlink(temporary.c_str());
+    std::fprintf(stderr, "eggrun: the best score is not kept: %s %s: %s\n", failed, path.c_str(), std::strerror(error));
+    return 0;
+}
+
+void useBestScoreFile(const std::string& path) {
+    bestScorePath = path;
+    bestScore = 0;
+    int32_t value = 0;
+    if (readBestScore(path, value)) bestScore = value;
+}
+
+void recordBestScore(int32_t finalScore) {
+    if (bestScorePath.empty() || finalScore <= bestScore) return;
+    bestScore = finalScore;
+    writeBestScore(bestScorePath, finalScore);
+}

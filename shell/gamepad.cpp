@@ -1,0 +1,235 @@
+// A desktop pad's buttons, stick and d-pad as the handheld's own button events.
+#include "shell/gamepad.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "shell/controls.h"
+
+PadMapping padMapping;
+
+static const int32_t DEFAULT_STICK_ACROSS = 0;
+static const int32_t DEFAULT_STICK_DOWN = 1;
+static const int32_t DEFAULT_DEAD_ZONE = 8000;
+static const int32_t MAX_AXIS = 255;
+static const int32_t MAX_DEAD_ZONE = 32767;
+
+struct PadButtonDefault {
+    int32_t padButton;
+    int32_t handheldButton;
+};
+
+// The common layout: A, B, X, Y jump (as the handheld's A, B, X, Y), Back quits, Start starts.
+static const PadButtonDefault DEFAULT_BUTTONS[] = {
+    {0, BUTTON_A},
+    {1, BUTTON_B},
+    {2, BUTTON_X},
+    {3, BUTTON_Y},
+    {6, BUTTON_SELECT},  // Back
+    {7, BUTTON_START},
+};
+
+// The words of the mapping file and the handheld button each one means.
+struct PadAction {
+    const char* name;
+    int32_t handheldButton;
+};
+
+static const PadAction PAD_ACTIONS[] = {
+    {"jump", BUTTON_A},
+    {"start", BUTTON_START},
+    {"quit", BUTTON_SELECT},
+    {"up", BUTTON_UP},
+    {"down", BUTTON_DOWN},
+    {"left", BUTTON_LEFT},
+    {"right", BUTTON_RIGHT},
+    {"volume-up", BUTTON_VOLUME_UP},
+    {"volume-down", BUTTON_VOLUME_DOWN},
+    {"none", PAD_NO_BUTTON},
+};
+
+// The handheld's stick buttons by direction: [down + 1][across + 1].
+static const int32_t STICK_BUTTONS[3][3] = {
+    {BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
+    {BUTTON_LEFT, PAD_NO_BUTTON, BUTTON_RIGHT},
+    {BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT},
+};
+
+static int32_t translating = 0;
+static int32_t stickAcrossValue = 0;
+static int32_t stickDownValue = 0;
+static int32_t stickHeld = PAD_NO_BUTTON;  // the stick button the stick holds down now
+static int32_t hatHeld = PAD_NO_BUTTON;    // the one the d-pad holds
+
+// One raw event gives at most a release and a press.
+static const int32_t QUEUE_SIZE = 4;
+static SDL_Event queued[QUEUE_SIZE];
+static int32_t queuedCount = 0;
+static int32_t queuedNext = 0;
+
+void resetPadMapping() {
+    for (int32_t i = 0; i < PAD_BUTTON_COUNT; ++i) padMapping.button[i] = PAD_NO_BUTTON;
+    for (const PadButtonDefault& entry : DEFAULT_BUTTONS) padMapping.button[entry.padButton] = entry.handheldButton;
+    padMapping.stickAcross = DEFAULT_STICK_ACROSS;
+    padMapping.stickDown = DEFAULT_STICK_DOWN;
+    padMapping.deadZone = DEFAULT_DEAD_ZONE;
+}
+
+void useDesktopGamepads() {
+    translating = 1;
+    resetPadMapping();
+    stickAcrossValue = 0;
+    stickDownValue = 0;
+    stickHeld = PAD_NO_BUTTON;
+    hatHeld = PAD_NO_BUTTON;
+    queuedCount = 0;
+    queuedNext = 0;
+}
+
+static void queueButton(int32_t button, int32_t pressed) {
+    if (button == PAD_NO_BUTTON || queuedCount >= QUEUE_SIZE) return;
+    SDL_Event event = SDL_Event{};
+    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    queued[queuedCount++] = event;
+}
+
+// Moves a held direction to another: the old stick button is let go before the new is pressed.
+static void moveDirection(int32_t& held, int32_t across, int32_t down) {
+    int32_t button = STICK_BUTTONS[down + 1][across + 1];
+    if (button == held) return;
+    queueButton(held, 0);
+    queueButton(button, 1);
+    held = button;
+}
+
+static int32_t axisDirection(int32_t value) {
+    if (value < -padMapping.deadZone) return -1;
+    if (value > padMapping.deadZone) return 1;
+    return 0;
+}
+
+int32_t translatePadEvent(const SDL_Event& event) {
+    if (!translating) return 0;
+    switch (event.type) {
+    case SDL_JOYAXISMOTION:
+        if (event.jaxis.axis == padMapping.stickAcross) stickAcrossValue = event.jaxis.value;
+        if (event.jaxis.axis == padMapping.stickDown) stickDownValue = event.jaxis.value;
+        moveDirection(stickHeld, axisDirection(stickAcrossValue), axisDirection(stickDownValue));
+        return 1;
+    case SDL_JOYHATMOTION: {
+        if (event.jhat.hat != 0) return 1;
+        Uint8 hat = event.jhat.value;
+        int32_t across = (hat & SDL_HAT_RIGHT) ? 1 : (hat & SDL_HAT_LEFT) ? -1 : 0;
+        int32_t down = (hat & SDL_HAT_DOWN) ? 1 : (hat & SDL_HAT_UP) ? -1 : 0;
+        moveDirection(hatHeld, across, down);
+        return 1;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (event.jbutton.button < PAD_BUTTON_COUNT) {
+            queueButton(padMapping.button[event.jbutton.button], event.type == SDL_JOYBUTTONDOWN);
+        }
+        return 1;
+    case SDL_JOYBALLMOTION:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int32_t takePadEvent(SDL_Event* event) {
+    if (queuedNext >= queuedCount) {
+        queuedCount = 0;
+        queuedNext = 0;
+        return 0;
+    }
+    *event = queued[queuedNext++];
+    return 1;
+}
+
+// A whole number from low to high, and nothing else.
+static int32_t readWhole(const std::string& word, int32_t low, int32_t high, int32_t& value) {
+    if (word.empty() || word.size() > 6) return 0;
+    int32_t total = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return 0;
+        total = total * 10 + (c - '0');
+    }
+    if (total < low || total > high) return 0;
+    value = total;
+    return 1;
+}
+
+static std::string actionNames() {
+    std::string names;
+    for (const PadAction& action : PAD_ACTIONS) names += std::string(names.empty() ? "" : ", ") + action.name;
+    return names;
+}
+
+// Applies one line of the mapping file; returns "" or what is wrong with it.
+static std::string applyMappingLine(const std::string& line) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string kind, first, second, extra;
+    words >> kind >> first >> second >> extra;
+    if (kind.empty()) return "";
+    if (!extra.empty()) return "too many words";
+    if (kind == "button") {
+        int32_t button = 0;
+        if (!readWhole(first, 0, PAD_BUTTON_COUNT - 1, button)) {
+            return "button needs a pad button number from 0 to " + std::to_string(PAD_BUTTON_COUNT - 1);
+        }
+        for (const PadAction& action : PAD_ACTIONS) {
+            if (second == action.name) {
+                padMapping.button[button] = action.handheldButton;
+                return "";
+            }
+        }
+        return "button " + first + " needs one of " + actionNames();
+    }
+    if (kind == "stick") {
+        int32_t across = 0, down = 0;
+        if (!readWhole(first, 0, MAX_AXIS, across) || !readWhole(second, 0, MAX_AXIS, down) || across == down) {
+            return "stick needs two different axis numbers (across, then down)";
+        }
+        padMapping.stickAcross = across;
+        padMapping.stickDown = down;
+        return "";
+    }
+    if (kind == "dead-zone") {
+        if (!second.empty() || !readWhole(first, 0, MAX_DEAD_ZONE, padMapping.deadZone)) {
+            return "dead-zone needs one number from 0 to " + std::to_string(MAX_DEAD_ZONE);
+        }
+        return "";
+    }
+    return "unknown setting '" + kind + "' (button, stick, dead-zone)";
+}
+
+int32_t loadPadMapping(const char* path) {
+    errno = 0;
+    std::ifstream file(path);
+    if (!file.is_open()) {
+        // No file is the usual case and says nothing; one that is there but unreadable is told.
+        if (errno != ENOENT) std::fprintf(stderr, "eggrun: cannot read %s: %s\n", path, std::strerror(errno));
+        return 0;
+    }
+    int32_t leftOut = 0;
+    int32_t number = 0;
+    std::string line;
+    while (std::getline(file, line)) {
+        ++number;
+        std::string problem = applyMappingLine(line);
+        if (problem.empty()) continue;
+        std::fprintf(stderr, "eggrun: %s:%d: %s; line left out\n", path, number, problem.c_str());
+        ++leftOut;
+    }
+    return leftOut;
+}

@@ -1,0 +1,62 @@
+// The installed game: cmake --install into a folder of its own, then the game started from
+// another folder finds its pictures and sounds, or says where it looked.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support.h"
+
+namespace {
+
+// Starts the installed game from `from` on the dummy drivers, with no settings or score of the
+// player's. On the dummy drivers nothing ever quits it: after the seconds given it is asked to
+// end (SIGTERM), and killed when it does not.
+ChildResult startInstalled(const std::string& prefix, const std::string& from) {
+    return runChild("cd '" + from + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + from +
+                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 1 3 " +
+                    childCommand(prefix + "/bin/eggrun"));
+}
+
+const int ENDED_ON_REQUEST = 0;
+const int TIMED_OUT = 124;
+const int KILLED_AFTER_TIMEOUT = 137;
+
+}  // namespace
+
+TEST(Install, InstalledGameRunsFromAnotherFolder) {
+    std::string prefix = makeTempDir();
+    std::string elsewhere = makeTempDir();
+    ChildResult installed = runChild("cmake --install '" EGGRUN_BINARY_DIR "' --prefix '" + prefix + "'");
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    for (const char* file : {"bin/eggrun", "share/eggrun/graphics/start.bmp", "share/eggrun/graphics/icon.bmp",
+                             "share/eggrun/sound/tune.wav", "share/applications/eggrun.desktop",
+                             "share/icons/hicolor/32x32/apps/eggrun.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
+    }
+
+    // It starts, loads every picture and plays until it is asked to end, with no message of
+    // its own (the shell may say it was killed).
+    ChildResult ran = startInstalled(prefix, elsewhere);
+    EXPECT_TRUE(ran.status == ENDED_ON_REQUEST || ran.status == TIMED_OUT || ran.status == KILLED_AFTER_TIMEOUT)
+        << ran.status << "\n" << ran.output;
+    EXPECT_EQ(ran.output.find("eggrun"), std::string::npos) << ran.output;
+
+    // The pictures it loads are the installed ones: one taken away is named where it was.
+    std::filesystem::remove(prefix + "/share/eggrun/graphics/swans.bmp");
+    ChildResult missing = startInstalled(prefix, elsewhere);
+    EXPECT_EQ(missing.status, 1) << missing.output;
+    EXPECT_NE(missing.output.find(prefix + "/bin/../share/eggrun/graphics/swans.bmp"), std::string::npos)
+        << missing.output;
+
+    // With none anywhere it names every folder it looked in.
+    std::filesystem::remove_all(prefix + "/share/eggrun");
+    ChildResult none = startInstalled(prefix, elsewhere);
+    EXPECT_EQ(none.status, 1) << none.output;
+    for (const std::string& folder : {prefix + "/bin", prefix + "/bin/../share/eggrun", std::string("working directory")}) {
+        EXPECT_NE(none.output.find(folder), std::string::npos) << folder << "\n" << none.output;
+    }
+
+    std::filesystem::remove_all(prefix);
+    std::filesystem::remove_all(elsewhere);
+}
