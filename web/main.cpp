@@ -13,6 +13,7 @@
 
 #include "actors/runner.h"
 #include "shell/assets.h"
+#include "shell/best_score.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -27,6 +28,9 @@ struct ReplayOptions {
     int fast = 0;
 };
 
+// The best score's file in the page's memory; the page fills it from local storage.
+static const char PAGE_BEST_SCORE_FILE[] = "/best-score";
+
 // A full-speed replay gives the page back this often, so that it stays responsive.
 static const int32_t FAST_PASSES_PER_YIELD = 500;
 
@@ -34,6 +38,10 @@ static int playGame() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
     platform.pollEvent = pagePollEvent;
+    // The page puts the best score from its local storage into this file before the game
+    // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
+    useBestScoreFile(PAGE_BEST_SCORE_FILE);
+    int32_t keptBest = bestScore;
     StartupOptions options = {"", 1};
     if (startUp(options) != 0) {
         reportError("the game could not start");
@@ -44,8 +52,13 @@ static int playGame() {
     while (!loopDone) {
         runFramePass();
         reportPass(pass, gameState, runner.x, runner.y);
+        if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
+        keptBest = bestScore;
         ++pass;
     }
+    // A game still going when the program ends has ended too.
+    recordBestScore(score);
+    if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
     // Blacks the screen and frees everything; there is no menu program to hand over to here.
     shutDownAndHandOver();
     reportEnded("quit");

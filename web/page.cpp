@@ -109,6 +109,12 @@ EM_JS(void, reportReplayToPage, (int passesRun, const char* stateLine), {
     if (window.eggrunPage) window.eggrunPage.replayDone(passesRun, UTF8ToString(stateLine));
 });
 
+EM_JS(void, keepBestScoreInPage, (const char* path), {
+    if (window.eggrunPage) window.eggrunPage.keepBestScore(FS.readFile(UTF8ToString(path), {encoding: 'utf8'}));
+});
+
+void keepBestScore(const char* path) { keepBestScoreInPage(path); }
+
 void reportPass(int pass, int state, int runnerX, int runnerY) { reportPassToPage(pass, state, runnerX, runnerY); }
 void reportEnded(const char* how) { reportEndToPage(how); }
 void reportError(const char* message) { reportErrorToPage(message); }

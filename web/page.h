@@ -33,6 +33,6 @@ void reportError(const char* message);
 // Hands the page the state line after the replay's last pass.
 void reportReplayDone(int passesRun, const char* stateLine);
 
-// A best score, once the game keeps one, lives in the page's local storage (a report like the
-// ones above to write it, an EM_JS read at start-up), never in a file: the page's files are
-// in memory only and vanish with it.
+// Copies the best score file the game wrote (in the page's memory, gone with the page) into
+// the page's local storage, from where the page puts it back before the next start.
+void keepBestScore(const char* path);

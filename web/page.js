@@ -12,6 +12,8 @@
     ' ': 32, Spacebar: 32, Tab: 9, Escape: 27, Esc: 27,
   };
   const KEY_DOWN = 1;
+  const BEST_SCORE_KEY = 'eggrun.bestScore';
+  const BEST_SCORE_FILE = '/best-score';
   const KEY_UP = 2;
 
   const canvas = document.getElementById('screen');
@@ -232,13 +234,24 @@
       statusLine.textContent = 'Stopped by an error.';
       showNotice(message, true, false);
     },
+    // The best score lives in the browser's local storage as the game's file holds it; the
+    // game checks it when it reads it back (a damaged one counts as missing).
+    keepBestScore(text) {
+      try {
+        window.localStorage.setItem(BEST_SCORE_KEY, text);
+      } catch (error) {
+        console.warn('eggrun: the best score cannot be kept here: ' + error.message);
+      }
+    },
     replayDone(passesRun, stateLine) {
       run.replay = {passes: passesRun, stateLine};
       statusLine.textContent = replayTitle + ': ' + passesRun + ' passes played.';
     },
   };
 
+  // What the game printed on its error output, for the page's messages and for tests.
   const errorLines = [];
+  window.eggrunPage.printed = errorLines;
 
   // A replay named in the address: a movie from the page's own movies/ folder, nothing else.
   const query = new URLSearchParams(window.location.search);
@@ -280,6 +293,14 @@
   function startGame(movieText) {
     if (movieText !== null) {
       window.Module.preRun = [() => window.Module.FS.writeFile('/replay.movie', movieText)];
+    } else {
+      let kept = null;
+      try {
+        kept = window.localStorage.getItem(BEST_SCORE_KEY);
+      } catch (error) {
+        kept = null;
+      }
+      if (kept !== null) window.Module.preRun = [() => window.Module.FS.writeFile(BEST_SCORE_FILE, kept)];
     }
     statusLine.textContent = movieText !== null ? replayTitle : 'Press TAB (or Start) to play.';
     const script = document.createElement('script');
