@@ -12,7 +12,8 @@ struct PlatformHooks {
     int (*pollEvent)(SDL_Event* event);  // the frame loop's one event per pass
 };
 
-// The hooks in force; SDL's own at program start. Written only by the use* calls below.
+// The hooks in force; SDL's own at program start. Written by the use* calls below, and by
+// the browser's page layer (web/main.cpp), which sleeps and takes keys its own way.
 extern PlatformHooks platform;
 
 // 1 while the frame loop's events come from a movie (a replay or the title's demo): they are

@@ -1,0 +1,132 @@
+// The game in a web page. Without arguments it plays: keys and the page's buttons steer, the
+// canvas shows every flip, the mixer sounds through Web Audio. With --replay it plays an input
+// movie exactly as the headless runner does (virtual clock, scripted events, no sound), shown
+// at the game's pace or, with --fast, at full speed, and hands the page the state line after
+// the last pass.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "actors/runner.h"
+#include "shell/assets.h"
+#include "shell/best_score.h"
+#include "shell/game.h"
+#include "shell/loop.h"
+#include "shell/platform.h"
+#include "tools/sim/dump.h"
+#include "tools/sim/headless.h"  // the movie parser comes with it
+#include "web/page.h"
+
+struct ReplayOptions {
+    std::string moviePath;
+    int32_t startLevel = 0;
+    int32_t passes = 100000;
+    int fast = 0;
+};
+
+// The best score's file in the page's memory; the page fills it from local storage.
+static const char PAGE_BEST_SCORE_FILE[] = "/best-score";
+
+// A full-speed replay gives the page back this often, so that it stays responsive.
+static const int32_t FAST_PASSES_PER_YIELD = 500;
+
+static int playGame() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform.delay = pageDelay;
+    platform.pollEvent = pagePollEvent;
+    // The page puts the best score from its local storage into this file before the game
+    // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
+    useBestScoreFile(PAGE_BEST_SCORE_FILE);
+    int32_t keptBest = bestScore;
+    StartupOptions options = {"", 1};
+    if (startUp(options) != 0) {
+        reportError("the game could not start");
+        return 1;
+    }
+    resetFrameLoop();
+    int32_t pass = 0;
+    while (!loopDone) {
+        runFramePass();
+        reportPass(pass, gameState, runner.x, runner.y);
+        if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
+        keptBest = bestScore;
+        ++pass;
+    }
+    // A game still going when the program ends has ended too.
+    recordBestScore(score);
+    if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
+    // Blacks the screen and frees everything; there is no menu program to hand over to here.
+    shutDownAndHandOver();
+    reportEnded("quit");
+    return 0;
+}
+
+static int runReplay(const ReplayOptions& options) {
+    std::vector<MovieEvent> events;
+    std::string error;
+    if (!loadMovie(options.moviePath, events, error)) {
+        reportError(("the movie does not play: " + error).c_str());
+        return 2;
+    }
+    paintEveryFlip = !options.fast;
+    if (startHeadless("", options.startLevel) != 0) {
+        reportError("the game could not start");
+        return 1;
+    }
+    HeadlessRun run = {events, 0, 0};
+    int32_t lastPass = -1;
+    while (run.pass < options.passes && !loopDone) {
+        Uint32 before = virtualClockNow();
+        lastPass = run.pass;
+        runHeadlessPass(run);
+        reportPass(lastPass, gameState, runner.x, runner.y);
+        if (!options.fast) {
+            // The pass's virtual sleeps, taken in real time: captions stay up as long as in play.
+            emscripten_sleep(virtualClockNow() - before);
+        } else if (run.pass % FAST_PASSES_PER_YIELD == 0) {
+            emscripten_sleep(0);
+        }
+    }
+    paintScreen();
+    std::string line = lastPass >= 0 ? stateLine(lastPass) : std::string();
+    reportReplayDone(run.pass, line.c_str());
+    stopHeadless();
+    return 0;
+}
+
+// The page checks what it passes; a bad argument here is the page's own fault.
+static int parseArguments(int argc, char** argv, ReplayOptions& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--fast") {
+            options.fast = 1;
+            continue;
+        }
+        if (i + 1 >= argc) return 0;
+        const char* value = argv[++i];
+        if (option == "--replay") {
+            options.moviePath = value;
+        } else if (option == "--start-level") {
+            options.startLevel = std::atoi(value);
+        } else if (option == "--passes") {
+            options.passes = std::atoi(value);
+        } else {
+            return 0;
+        }
+    }
+    return options.startLevel >= 0 && options.passes >= 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc <= 1) return playGame();
+    ReplayOptions options;
+    if (!parseArguments(argc, argv, options) || options.moviePath.empty()) {
+        reportError("the page started the game with arguments it does not take");
+        return 2;
+    }
+    return runReplay(options);
+}

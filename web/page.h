@@ -1,0 +1,38 @@
+// The browser's page layer: what SDL 1.2 lacks in a web page. The screen is painted onto the
+// page's canvas through its palette after every flip, keys and on-screen buttons come in as SDL
+// key events, sleeps give the page back to the browser, and the mixer's samples go out through
+// Web Audio. Only web/main.cpp calls these; the page's script (web/page.js) calls back in.
+#pragma once
+
+#include <SDL.h>
+
+// Paints the screen surface onto the canvas through the screen's palette.
+void paintScreen();
+// 1: every flip paints the canvas (play, and a replay shown at the game's pace); 0: only
+// paintScreen does (a replay run at full speed).
+extern int paintEveryFlip;
+
+// The frame loop's sleep in the page: mixes the sound that is due, then gives the page back to
+// the browser for ms milliseconds.
+void pageDelay(Uint32 ms);
+// The frame loop's event source in the page: moves the keys the page has collected into SDL's
+// queue, then takes the oldest as SDL_PollEvent does.
+int pagePollEvent(SDL_Event* event);
+
+// Mixes the sound that is due by the real clock in blocks of the device's size and hands it
+// to the page, which plays it once the player has pressed a key or touched the page.
+void mixDueSound();
+
+// Tells the page how the run stands after every pass (the state and where the runner is), and
+// once when it has ended.
+void reportPass(int pass, int state, int runnerX, int runnerY);
+void reportEnded(const char* how);
+// Shows an error on the page (a movie that does not parse, a game that could not start: the
+// page adds the line the game printed last, which names the picture that failed to load).
+void reportError(const char* message);
+// Hands the page the state line after the replay's last pass.
+void reportReplayDone(int passesRun, const char* stateLine);
+
+// Copies the best score file the game wrote (in the page's memory, gone with the page) into
+// the page's local storage, from where the page puts it back before the next start.
+void keepBestScore(const char* path);
