@@ -45,12 +45,18 @@ uint64_t fnv(uint64_t hash, const void* data, size_t size) {
     return hash;
 }
 
-// The screen's palette and its 8-bit pixels, row by row without the padding.
+// The screen's palette colours and its 8-bit pixels, row by row without the padding.
 uint64_t screenDigest() {
     SDL_Surface* screen = assets.screen;
     uint64_t hash = FNV_OFFSET;
     SDL_Palette* palette = screen->format->palette;
-    if (palette != nullptr) hash = fnv(hash, palette->colors, sizeof(SDL_Color) * palette->ncolors);
+    // Red, green and blue only: the fourth byte of a colour is unused, and sdl12-compat fills
+    // it where the classic library leaves 0.
+    for (int i = 0; palette != nullptr && i < palette->ncolors; ++i) {
+        const SDL_Color& colour = palette->colors[i];
+        const Uint8 rgb[3] = {colour.r, colour.g, colour.b};
+        hash = fnv(hash, rgb, sizeof rgb);
+    }
     const Uint8* pixels = static_cast<const Uint8*>(screen->pixels);
     for (int y = 0; y < screen->h; ++y) hash = fnv(hash, pixels + y * screen->pitch, screen->w);
     return hash;
