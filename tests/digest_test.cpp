@@ -4,13 +4,12 @@
 // EGGRUN_UPDATE_DIGESTS=1, which rewrites the digest files for the commit to show.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,10 +17,10 @@
 
 #include "shell/assets.h"
 #include "shell/loop.h"
+#include "shell/movie.h"
 #include "tests/support.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-#include "shell/movie.h"
 
 namespace {
 
@@ -82,22 +81,24 @@ std::string hex(uint64_t value) {
 
 std::string moviesDir() { return sourceDir() + "/tests/movies"; }
 
-// The names of the movies, without .movie, in order.
-std::vector<std::string> movieNames() {
+// The names of the files in the movies folder that end in suffix, without it, in order.
+// std::filesystem rather than readdir: a 32-bit readdir fails on a 64-bit host's folder
+// (the ARM build's tests run under qemu-arm) and would leave the list silently empty.
+std::vector<std::string> namesEndingIn(const std::string& suffix) {
     std::vector<std::string> names;
-    DIR* dir = opendir(moviesDir().c_str());
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-        std::string file = entry->d_name;
-        const std::string suffix = ".movie";
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(moviesDir(), failed)) {
+        std::string file = entry.path().filename().string();
         if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
             names.push_back(file.substr(0, file.size() - suffix.size()));
         }
     }
-    closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// The names of the movies, without .movie, in order.
+std::vector<std::string> movieNames() { return namesEndingIn(".movie"); }
 
 std::string readText(const std::string& path, bool& found) {
     std::ifstream in(path);
@@ -274,16 +275,10 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 // A digest whose movie is gone would never be checked again.
 TEST(MovieDigests, EachBelongsToAMovie) {
     std::vector<std::string> movies = movieNames();
-    DIR* dir = opendir(moviesDir().c_str());
-    ASSERT_NE(dir, nullptr);
-    while (dirent* entry = readdir(dir)) {
-        std::string file = entry->d_name;
-        const std::string suffix = ".digest";
-        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
-        std::string name = file.substr(0, file.size() - suffix.size());
-        EXPECT_NE(std::find(movies.begin(), movies.end(), name), movies.end()) << file << " has no movie";
+    ASSERT_FALSE(movies.empty()) << "no movies found in " << moviesDir();
+    for (const std::string& name : namesEndingIn(".digest")) {
+        EXPECT_NE(std::find(movies.begin(), movies.end(), name), movies.end()) << name << ".digest has no movie";
     }
-    closedir(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Movies, MovieDigest, ::testing::ValuesIn(movieNames()), testName);
