@@ -74,6 +74,9 @@ int32_t takeOverRandom() {
         if (std::rand() != value) randomTaken = 0;
     }
     initstate(UNSEEDED, randomStates[activeRandom], RANDOM_STATE_BYTES);
+    // Where initstate does not govern this library's rand() (the browser's), the check has
+    // drawn from it: put it back as a fresh program's, so the game draws what it always does.
+    if (!randomTaken) std::srand(UNSEEDED);
     return randomTaken;
 }
 
