@@ -12,7 +12,7 @@
 struct SoundDevice {
     int open;
     int paused;
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     double startMs;     // real time when the device opened
     double framesMixed;  // sample frames mixed since then
 };
@@ -49,14 +49,14 @@ int SDL_OpenAudio(SDL_AudioSpec* desired, SDL_AudioSpec* obtained) {
         SDL_SetError("the page plays 16-bit samples in blocks of up to %d bytes", MAX_BLOCK_BYTES);
         return -1;
     }
-    device.spec = *desired;
-    device.spec.silence = 0;
-    device.spec.size = static_cast<Uint32>(size);
+    device.format = *desired;
+    device.format.silence = 0;
+    device.format.size = static_cast<Uint32>(size);
     device.open = 1;
     device.paused = 1;
     device.startMs = emscripten_get_now();
     device.framesMixed = 0;
-    if (obtained != nullptr) *obtained = device.spec;
+    if (obtained != nullptr) *obtained = device.format;
     return 0;
 }
 
@@ -84,17 +84,17 @@ void SDL_Audio_SetCaption(const char* caption) { (void)caption; }
 void mixDueSound() {
     if (!device.open) return;
     double now = emscripten_get_now();
-    double rate = device.spec.freq;
+    double rate = device.format.freq;
     double due = (now - device.startMs + LEAD_MS) * rate / 1000;
     if (due - device.framesMixed > MAX_CATCH_UP_MS * rate / 1000) {
         device.framesMixed = due - MAX_CATCH_UP_MS * rate / 1000;
     }
-    int frames = device.spec.samples;
-    int size = static_cast<int>(device.spec.size);
+    int frames = device.format.samples;
+    int size = static_cast<int>(device.format.size);
     while (device.framesMixed + frames <= due) {
         std::memset(block, 0, size);
-        if (!device.paused) device.spec.callback(device.spec.userdata, block, size);
-        queuePageSound(block, frames, device.spec.channels, device.spec.freq);
+        if (!device.paused) device.format.callback(device.format.userdata, block, size);
+        queuePageSound(block, frames, device.format.channels, device.format.freq);
         device.framesMixed += frames;
     }
 }
