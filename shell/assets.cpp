@@ -131,13 +131,15 @@ int startUp(const StartupOptions& options) {
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
+    // SDL_Init below clears SDL's message, so the reason is kept now.
+    std::string screenFault = assets.screen == nullptr ? SDL_GetError() : "";
     // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
     // three fails whole when the audio driver asked for is missing, leaving the joystick down.
     // Without sound the game keeps its screen and its buttons and plays on in silence.
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
     if (assets.screen == nullptr) {
-        std::fprintf(stderr, "eggrun: cannot open a 320x240 8-bit screen: %s\n", SDL_GetError());
+        std::fprintf(stderr, "eggrun: cannot open a 320x240 8-bit screen: %s\n", screenFault.c_str());
         releaseAssets();
         return 1;
     }
