@@ -10,17 +10,15 @@
 namespace {
 
 // Starts the installed game from `from` on the dummy drivers, with no settings or score of the
-// player's. On the dummy drivers nothing ever quits it: after the seconds given it is asked to
-// end (SIGTERM), and killed when it does not.
+// player's. On the dummy drivers nothing ever quits it: after three seconds it is asked to end
+// (SIGTERM), which it does with status 0; one that does not is killed a second later.
 ChildResult startInstalled(const std::string& prefix, const std::string& from) {
     return runChild("cd '" + from + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + from +
-                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 1 3 " +
+                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -k 1 3 " +
                     childCommand(prefix + "/bin/eggrun"));
 }
 
 const int ENDED_ON_REQUEST = 0;
-const int TIMED_OUT = 124;
-const int KILLED_AFTER_TIMEOUT = 137;
 
 }  // namespace
 
@@ -35,11 +33,9 @@ TEST(Install, InstalledGameRunsFromAnotherFolder) {
         EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
     }
 
-    // It starts, loads every picture and plays until it is asked to end, with no message of
-    // its own (the shell may say it was killed).
+    // It starts, loads every picture and plays until it is asked to end, with no message.
     ChildResult ran = startInstalled(prefix, elsewhere);
-    EXPECT_TRUE(ran.status == ENDED_ON_REQUEST || ran.status == TIMED_OUT || ran.status == KILLED_AFTER_TIMEOUT)
-        << ran.status << "\n" << ran.output;
+    EXPECT_EQ(ran.status, ENDED_ON_REQUEST) << ran.output;
     EXPECT_EQ(ran.output.find("eggrun"), std::string::npos) << ran.output;
 
     // The pictures it loads are the installed ones: one taken away is named where it was.
