@@ -20,23 +20,18 @@
 #include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/recording.h"
+#include "shell/shots.h"
 
 #ifndef EGGRUN_HANDHELD
 #define EGGRUN_HANDHELD 0
 #endif
-
-// A screen to save after a pass.
-struct GameShot {
-    int32_t pass;
-    std::string path;
-};
 
 // What the desktop game's command line sets; the handheld's game reads no command line.
 struct GameOptions {
     WindowOptions window;
     std::string recordPath;  // --record: write the run as a movie
     std::string replayPath;  // --replay: play a movie instead of the keyboard
-    std::vector<GameShot> shots;
+    std::vector<ScreenShot> shots;
 };
 
 // The best score's file: in the player's data folder on the desktop, in the game's own folder
@@ -44,8 +39,6 @@ struct GameOptions {
 static const char BEST_SCORE_FILE[] = "best-score";
 // The player's own pad layout, in the settings folder.
 static const char PAD_MAPPING_FILE[] = "gamepad.txt";
-// The largest pass number --shot takes.
-static const int32_t MAX_SHOT_PASS = 999999999;
 
 static const char USAGE[] =
     "usage: eggrun [--scale N] [--fullscreen] [--record FILE] [--replay FILE] [--shot P:FILE]...\n"
@@ -101,13 +94,8 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
         } else if (option == "--replay") {
             options.replayPath = value;
         } else {
-            const char* colon = std::strchr(value, ':');
-            GameShot shot;
-            if (colon == nullptr || colon[1] == '\0' ||
-                !parseWhole(std::string(value, colon).c_str(), 0, MAX_SHOT_PASS, shot.pass)) {
-                return badOption("--shot needs PASS:FILE, not " + std::string(value));
-            }
-            shot.path = colon + 1;
+            ScreenShot shot;
+            if (!parseScreenShot(value, shot)) return badOption("--shot needs PASS:FILE, not " + std::string(value));
             options.shots.push_back(shot);
         }
     }
@@ -198,12 +186,7 @@ int main(int argc, char** argv) {
         if (replayStopped) break;
         runFramePass();
         recordPass();
-        for (const GameShot& shot : options.shots) {
-            if (shot.pass == pass && SDL_SaveBMP(assets.screen, shot.path.c_str()) != 0) {
-                std::fprintf(stderr, "eggrun: cannot save %s: %s\n", shot.path.c_str(), SDL_GetError());
-                status = 1;
-            }
-        }
+        if (!saveScreenShots(options.shots, pass, "eggrun")) status = 1;
     }
     if (!finishRecording(error)) {
         std::fprintf(stderr, "eggrun: %s\n", error.c_str());

@@ -15,20 +15,16 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/movie.h"
+#include "shell/shots.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
-
-struct Shot {
-    int32_t pass;
-    std::string path;
-};
 
 struct Options {
     std::string eventsPath;
     int32_t passes = 100000;
     int32_t startLevel = 0;
     std::string dumpPath;
-    std::vector<Shot> shots;
+    std::vector<ScreenShot> shots;
     std::string assetRoot;
     std::string bestScorePath;  // none: no best score is read, shown or written
     int demo = 0;
@@ -83,13 +79,8 @@ static int parseOptions(int argc, char** argv, Options& options) {
         } else if (option == "--dump") {
             options.dumpPath = value;
         } else if (option == "--shot") {
-            const char* colon = std::strchr(value, ':');
-            Shot shot;
-            if (colon == nullptr || colon[1] == '\0' ||
-                !parseCount(std::string(value, colon).c_str(), shot.pass)) {
-                return badOption("--shot needs PASS:FILE, not " + std::string(value));
-            }
-            shot.path = colon + 1;
+            ScreenShot shot;
+            if (!parseScreenShot(value, shot)) return badOption("--shot needs PASS:FILE, not " + std::string(value));
             options.shots.push_back(shot);
         } else if (option == "--best-score") {
             options.bestScorePath = value;
@@ -139,12 +130,7 @@ int main(int argc, char** argv) {
             line += '\n';
             std::fwrite(line.data(), 1, line.size(), dump);
         }
-        for (const Shot& shot : options.shots) {
-            if (shot.pass == pass && SDL_SaveBMP(assets.screen, shot.path.c_str()) != 0) {
-                std::fprintf(stderr, "eggrun-sim: cannot save %s: %s\n", shot.path.c_str(), SDL_GetError());
-                status = 1;
-            }
-        }
+        if (!saveScreenShots(options.shots, pass, "eggrun-sim")) status = 1;
     }
     if (dump != nullptr && dump != stdout && std::fclose(dump) != 0) {
         std::fprintf(stderr, "eggrun-sim: writing %s failed\n", options.dumpPath.c_str());
