@@ -66,6 +66,13 @@ static void endDemo() {
     demoQueue.clear();
 }
 
+void disableDemo() {
+    if (demoActive) endDemo();
+    demoOn = 0;
+    titleIdlePasses = 0;
+    nextDemoMovie = 0;
+}
+
 // The demo has shown what it came for: its level is done and the next one begins, or its game
 // is over, or it has run long past its movie. It ends before a game-over screen would run, so
 // a demo's game never ends as a player's does and its score is never kept.
@@ -155,9 +162,9 @@ void noteTitlePass() {
     }
 }
 
-void showDemoCaption() {
-    if (!demoActive) return;
+int32_t drawDemoCaption() {
+    if (!demoActive) return 0;
     drawSprite(assets.frontendSheet, assets.screen, DEMO_CAPTION_SOURCE_X, DEMO_CAPTION_SOURCE_Y, DEMO_CAPTION_X,
                DEMO_CAPTION_Y, DEMO_CAPTION_WIDTH, DEMO_CAPTION_HEIGHT);
-    presentScreen();
+    return 1;
 }

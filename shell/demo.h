@@ -15,6 +15,11 @@ static const int32_t DEMO_IDLE_PASSES = 800;
 // the headless runner only when asked.
 void enableDemo();
 
+// Turns the demo off as a fresh program has it, ending one that plays (the game it saved comes
+// back). Called by the headless runner when it stops, so that a later run in the same process
+// starts without a demo and from the first movie.
+void disableDemo();
+
 // 1 while the demo plays.
 int32_t demoRunning();
 
@@ -22,5 +27,7 @@ int32_t demoRunning();
 // and starts the demo once there were enough.
 void noteTitlePass();
 
-// Called by the frame loop after the state handler: shows the demo's caption over the frame.
-void showDemoCaption();
+// Draws the demo's caption over the screen while a demo plays; the caller presents it. Called
+// by the frame loop after the state handler, and by the get-ready screen before its pause, so
+// that the caption is there from the demo's first picture. Returns 1 when it drew.
+int32_t drawDemoCaption();

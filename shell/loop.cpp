@@ -42,7 +42,7 @@ void runFramePass() {
     handleEvent(&frameEvent);
     deriveControls();
     runStateHandler();
-    showDemoCaption();
+    if (drawDemoCaption()) presentScreen();
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;

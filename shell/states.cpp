@@ -76,6 +76,7 @@ static void runGetReady() {
     SDL_FillRect(assets.screen, nullptr, 0);
     drawCaption(GET_READY_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
+    drawDemoCaption();
     presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_LEVEL_START;
@@ -170,6 +171,7 @@ static void runGameOver() {
     SDL_FillRect(assets.screen, &box, 0);
     drawCaption(GAME_OVER_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
+    drawDemoCaption();
     presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_TITLE;

@@ -187,6 +187,29 @@ TEST(Demo, AKeyEndsItAndARecordingOfItReplaysWithoutIt) {
     stopHeadless();
 }
 
+// The screen as it stands during the get-ready pause, taken by a sleep that passes through.
+std::vector<Uint8> getReadyPixels;
+void (*plainDelay)(Uint32 ms) = nullptr;
+void delayKeepingGetReady(Uint32 ms) {
+    if (gameState == STATE_GET_READY) getReadyPixels = snapshot().pixels;
+    plainDelay(ms);
+}
+
+// The demo's get-ready picture, shown through its pause, already carries the caption: it is
+// the picture the pass ends with.
+TEST(Demo, CaptionIsShownFromTheGetReadyPause) {
+    DemoRun demo("");
+    plainDelay = platform.delay;
+    platform.delay = delayKeepingGetReady;
+    while (!demoRunning() && demo.run.pass < 2000) demo.pass();
+    ASSERT_TRUE(demoRunning());
+    getReadyPixels.clear();
+    while (getReadyPixels.empty() && demo.run.pass < 2100) demo.pass();
+    platform.delay = plainDelay;
+    ASSERT_FALSE(getReadyPixels.empty()) << "the demo never paused on get ready";
+    EXPECT_TRUE(getReadyPixels == snapshot().pixels) << "the pause showed the screen without the caption";
+}
+
 TEST(Demo, HeadlessRunnerShowsNoDemoUnlessAsked) {
     ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
     HeadlessRun run = {{}, 0, 0};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "shell/assets.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -29,4 +30,7 @@ void runHeadlessPass(HeadlessRun& run) {
     ++run.pass;
 }
 
-void stopHeadless() { releaseAssets(); }
+void stopHeadless() {
+    disableDemo();
+    releaseAssets();
+}
