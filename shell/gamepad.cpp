@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/controls.h"
+#include "shell/whole_number.h"
 
 PadMapping padMapping;
 
@@ -156,19 +157,6 @@ int32_t takePadEvent(SDL_Event* event) {
     return 1;
 }
 
-// A whole number from low to high, and nothing else.
-static int32_t readWhole(const std::string& word, int32_t low, int32_t high, int32_t& value) {
-    if (word.empty() || word.size() > 6) return 0;
-    int32_t total = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return 0;
-        total = total * 10 + (c - '0');
-    }
-    if (total < low || total > high) return 0;
-    value = total;
-    return 1;
-}
-
 static std::string actionNames() {
     std::string names;
     for (const PadAction& action : PAD_ACTIONS) names += std::string(names.empty() ? "" : ", ") + action.name;
@@ -184,7 +172,7 @@ static std::string applyMappingLine(const std::string& line) {
     if (!extra.empty()) return "too many words";
     if (kind == "button") {
         int32_t button = 0;
-        if (!readWhole(first, 0, PAD_BUTTON_COUNT - 1, button)) {
+        if (!readWholeNumber(first, 0, PAD_BUTTON_COUNT - 1, button)) {
             return "button needs a pad button number from 0 to " + std::to_string(PAD_BUTTON_COUNT - 1);
         }
         for (const PadAction& action : PAD_ACTIONS) {
@@ -197,7 +185,7 @@ static std::string applyMappingLine(const std::string& line) {
     }
     if (kind == "stick") {
         int32_t across = 0, down = 0;
-        if (!readWhole(first, 0, MAX_AXIS, across) || !readWhole(second, 0, MAX_AXIS, down) || across == down) {
+        if (!readWholeNumber(first, 0, MAX_AXIS, across) || !readWholeNumber(second, 0, MAX_AXIS, down) || across == down) {
             return "stick needs two different axis numbers (across, then down)";
         }
         padMapping.stickAcross = across;
@@ -205,7 +193,7 @@ static std::string applyMappingLine(const std::string& line) {
         return "";
     }
     if (kind == "dead-zone") {
-        if (!second.empty() || !readWhole(first, 0, MAX_DEAD_ZONE, padMapping.deadZone)) {
+        if (!second.empty() || !readWholeNumber(first, 0, MAX_DEAD_ZONE, padMapping.deadZone)) {
             return "dead-zone needs one number from 0 to " + std::to_string(MAX_DEAD_ZONE);
         }
         return "";

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "shell/present.h"
 #include "shell/recording.h"
 #include "shell/shots.h"
+#include "shell/whole_number.h"
 
 #ifndef EGGRUN_HANDHELD
 #define EGGRUN_HANDHELD 0
@@ -54,19 +54,6 @@ static int badOption(const std::string& message) {
     return 0;
 }
 
-// A whole number from low to high, nothing else.
-static int parseWhole(const char* text, int32_t low, int32_t high, int32_t& value) {
-    if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return 0;
-    int32_t total = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return 0;
-        total = total * 10 + (*c - '0');
-    }
-    if (total < low || total > high) return 0;
-    value = total;
-    return 1;
-}
-
 // Reads the command line into options. Returns 1, or 0 after saying what is wrong.
 static int parseGameOptions(int argc, char** argv, GameOptions& options) {
     for (int i = 1; i < argc; ++i) {
@@ -86,7 +73,7 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
         if (value == nullptr || value[0] == '\0') return badOption(option + " needs a value");
         ++i;
         if (option == "--scale") {
-            if (!parseWhole(value, 1, MAX_WINDOW_SCALE, options.window.scale)) {
+            if (!readWholeNumber(value, 1, MAX_WINDOW_SCALE, options.window.scale)) {
                 return badOption("--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE));
             }
         } else if (option == "--record") {

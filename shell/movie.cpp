@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "shell/controls.h"
+#include "shell/whole_number.h"
 
 struct KeyName {
     const char* name;
@@ -18,17 +19,6 @@ static const KeyName KEY_NAMES[] = {
     {"up", SDLK_UP},       {"down", SDLK_DOWN}, {"right", SDLK_RIGHT},   {"left", SDLK_LEFT},
     {"space", SDLK_SPACE}, {"tab", SDLK_TAB},   {"escape", SDLK_ESCAPE},
 };
-
-// A whole decimal number without sign or junk, within 0..limit.
-static int parseNumber(const std::string& word, int64_t limit, int64_t& value) {
-    if (word.empty() || word.size() > 12) return 0;
-    value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value <= limit;
-}
 
 static std::string lineError(int32_t lineNumber, const std::string& what) {
     return "line " + std::to_string(lineNumber) + ": " + what;
@@ -52,8 +42,8 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         error = lineError(lineNumber, "unexpected text after the code: " + extra);
         return 0;
     }
-    int64_t pass = 0;
-    if (!parseNumber(passWord, INT32_MAX, pass)) {
+    int32_t pass = 0;
+    if (!readWholeNumber(passWord, 0, INT32_MAX, pass)) {
         error = lineError(lineNumber, "bad pass number: " + passWord);
         return 0;
     }
@@ -61,9 +51,9 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         error = lineError(lineNumber, "pass " + passWord + " comes before the pass of the line above");
         return 0;
     }
-    movieEvent.pass = static_cast<int32_t>(pass);
+    movieEvent.pass = pass;
     movieEvent.event = SDL_Event{};
-    int64_t code = 0;
+    int32_t code = 0;
     if (typeWord == "keydown" || typeWord == "keyup") {
         int found = 0;
         for (const KeyName& key : KEY_NAMES) {
@@ -72,7 +62,7 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
                 found = 1;
             }
         }
-        if (!found && !parseNumber(codeWord, SDLK_LAST - 1, code)) {
+        if (!found && !readWholeNumber(codeWord, 0, SDLK_LAST - 1, code)) {
             error = lineError(lineNumber, "bad key code: " + codeWord);
             return 0;
         }
@@ -82,7 +72,7 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         movieEvent.event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         movieEvent.event.key.keysym.sym = static_cast<SDLKey>(code);
     } else if (typeWord == "joydown" || typeWord == "joyup") {
-        if (!parseNumber(codeWord, BUTTON_COUNT - 1, code)) {
+        if (!readWholeNumber(codeWord, 0, BUTTON_COUNT - 1, code)) {
             error = lineError(lineNumber, "bad button number (0 to 18): " + codeWord);
             return 0;
         }
@@ -182,10 +172,8 @@ int findMovieEnd(const std::string& text, MovieEnd& end) {
         int whole = 1;
         for (int32_t i = 0; i < 6 && whole; ++i) {
             std::string name;
-            int64_t value = 0;
             // Lives and score are never negative in play; a sign would make this no end line.
-            whole = (words >> name >> word) && name == END_NAMES[i] && parseNumber(word, INT32_MAX, value);
-            values[i] = static_cast<int32_t>(value);
+            whole = (words >> name >> word) && name == END_NAMES[i] && readWholeNumber(word, 0, INT32_MAX, values[i]);
         }
         if (!whole) continue;
         end = MovieEnd{values[0], values[1], values[2], values[3], values[4], values[5]};

@@ -2,9 +2,9 @@
 // a life, by searching the real game (swans and rand() included) headless.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "shell/whole_number.h"
 #include "tools/planner/plan.h"
 #include "tools/sim/headless.h"
 
@@ -21,16 +21,8 @@ static const char USAGE[] =
     "lost, and writes it to FILE (default: standard output) for eggrun-sim --start-level N.\n"
     "Progress goes to standard error. Exit status: 0 solved, 1 not solved, 2 bad option.\n";
 
-// A whole non-negative decimal number below a billion.
-static int parseCount(const char* text, int32_t& value) {
-    if (text == nullptr || *text == '\0' || std::strlen(text) > 9) return 0;
-    value = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return 0;
-        value = value * 10 + (*c - '0');
-    }
-    return 1;
-}
+// The largest level or frame count an option takes.
+static const int32_t MAX_COUNT = 999999999;
 
 static int badOption(const std::string& message) {
     std::fprintf(stderr, "eggrun-planner: %s\n%s", message.c_str(), USAGE);
@@ -52,9 +44,9 @@ int main(int argc, char** argv) {
         if (value == nullptr) return badOption(option + " needs a value");
         ++i;
         if (option == "--level") {
-            if (!parseCount(value, level)) return badOption("--level needs a whole number");
+            if (!readWholeNumber(value, 0, MAX_COUNT, level)) return badOption("--level needs a whole number");
         } else if (option == "--max-frames") {
-            if (!parseCount(value, maxFrames)) return badOption("--max-frames needs a whole number");
+            if (!readWholeNumber(value, 0, MAX_COUNT, maxFrames)) return badOption("--max-frames needs a whole number");
         } else if (option == "--out") {
             outPath = value;
         } else if (option == "--assets") {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "shell/loop.h"
 #include "shell/movie.h"
 #include "shell/shots.h"
+#include "shell/whole_number.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"
 
@@ -39,19 +39,6 @@ static int badOption(const std::string& message) {
     return 0;
 }
 
-// A whole non-negative decimal number that fits in 32 bits.
-static int parseCount(const char* text, int32_t& value) {
-    if (text == nullptr || *text == '\0' || std::strlen(text) > 10) return 0;
-    int64_t total = 0;
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < '0' || *c > '9') return 0;
-        total = total * 10 + (*c - '0');
-    }
-    if (total > INT32_MAX) return 0;
-    value = static_cast<int32_t>(total);
-    return 1;
-}
-
 static int parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -73,9 +60,9 @@ static int parseOptions(int argc, char** argv, Options& options) {
         if (option == "--events") {
             options.eventsPath = value;
         } else if (option == "--passes") {
-            if (!parseCount(value, options.passes)) return badOption("--passes needs a whole number, not " + std::string(value));
+            if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return badOption("--passes needs a whole number, not " + std::string(value));
         } else if (option == "--start-level") {
-            if (!parseCount(value, options.startLevel)) return badOption("--start-level needs a whole number, not " + std::string(value));
+            if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return badOption("--start-level needs a whole number, not " + std::string(value));
         } else if (option == "--dump") {
             options.dumpPath = value;
         } else if (option == "--shot") {
