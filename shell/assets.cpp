@@ -175,6 +175,12 @@ void releaseAssets() {
         if (*file.chunk != nullptr) Mix_FreeChunk(*file.chunk);
         *file.chunk = nullptr;
     }
+    // Closing the mixer frees its channels but leaves their count, so a later volume or halt in
+    // the same process (a headless run after another) would reach freed memory: the channels go
+    // first, while the mixer is open.
+    int frequency, outputs;
+    Uint16 format;
+    if (Mix_QuerySpec(&frequency, &format, &outputs) != 0) Mix_AllocateChannels(0);
     Mix_CloseAudio();
     for (const SheetFile& file : SHEET_FILES) {
         if (*file.sheet != nullptr) SDL_FreeSurface(*file.sheet);

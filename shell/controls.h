@@ -25,7 +25,8 @@ struct Controls {
 
 extern HeldInputs heldInputs;
 extern Controls controls;
-// Volume of all eight mixing channels, 0 to 128; changed only by changeVolume.
+// Volume of all eight mixing channels, 0 to 128; stepped by changeVolume, and put back when the
+// whole game is reset or restored.
 extern int32_t masterVolume;
 
 // The held inputs by name, in record order.
@@ -58,5 +59,6 @@ SDLKey gameKey(int32_t index);
 void handleEvent(const SDL_Event* event);
 // Computes the direction and start flags from the held inputs; diagonals hold both directions.
 void deriveControls();
-// Steps the master volume by delta, clamped to 0..128, and sets every mixing channel to it.
+// Steps the master volume by delta, clamped to 0..128, and sets every mixing channel to it; 0
+// only sets the channels.
 void changeVolume(int32_t delta);

@@ -1,8 +1,6 @@
 // The game variables, and the whole game's start, reset, save and restore.
 #include "shell/game.h"
 
-#include <SDL_mixer.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -41,15 +39,6 @@ void startNewGame(int32_t startLevel) {
     level = startLevel;
     loadLayout(level % LAYOUT_COUNT);
     gameState = STATE_GET_READY;
-}
-
-// Every mixing channel at the master volume, when the mixer is open.
-static void setChannelVolumes() {
-    int frequency;
-    Uint16 format;
-    int channels;
-    if (Mix_QuerySpec(&frequency, &format, &channels) == 0) return;
-    for (int32_t channel = 0; channel < MIXING_CHANNEL_COUNT; ++channel) Mix_Volume(channel, masterVolume);
 }
 
 // rand()'s state lives in one of these two buffers, the active one, once taken over.
@@ -99,7 +88,7 @@ void resetProgram() {
     newGameLevel = 0;
     resetFrameLoop();
     masterVolume = MAX_VOLUME;
-    setChannelVolumes();
+    changeVolume(0);
     std::srand(UNSEEDED);
 }
 
@@ -150,7 +139,7 @@ void restoreGame(const GameSave& save) {
     controls = save.controls;
     heldInputs = save.heldInputs;
     masterVolume = save.masterVolume;
-    setChannelVolumes();
+    changeVolume(0);
     frameEvent = save.frameEvent;
     lastFrameTicks = save.lastFrameTicks;
     loopDone = save.loopDone;
