@@ -14,9 +14,11 @@
 #include "actors/runner.h"
 #include "shell/assets.h"
 #include "shell/best_score.h"
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/whole_number.h"
 #include "tools/sim/dump.h"
 #include "tools/sim/headless.h"  // the movie parser comes with it
 #include "web/page.h"
@@ -48,6 +50,8 @@ static int playGame() {
         return 1;
     }
     resetFrameLoop();
+    // As on the desktop: after 20 seconds on the title with no key, the demo plays.
+    enableDemo();
     int32_t pass = 0;
     while (!loopDone) {
         runFramePass();
@@ -111,14 +115,14 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
         if (option == "--replay") {
             options.moviePath = value;
         } else if (option == "--start-level") {
-            options.startLevel = std::atoi(value);
+            if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return 0;
         } else if (option == "--passes") {
-            options.passes = std::atoi(value);
+            if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return 0;
         } else {
             return 0;
         }
     }
-    return options.startLevel >= 0 && options.passes >= 0;
+    return 1;
 }
 
 int main(int argc, char** argv) {
