@@ -110,10 +110,8 @@ static int demoPollEvent(SDL_Event* event) {
         endDemo();
         return 0;
     }
-    while (nextDemoEvent < demoEvents.size() && demoEvents[nextDemoEvent].pass <= demoPass) {
-        demoQueue.push_back(demoEvents[nextDemoEvent].event);
-        ++nextDemoEvent;
-    }
+    SDL_Event movieEvent;
+    while (takeMovieEvent(demoEvents, nextDemoEvent, demoPass, movieEvent)) demoQueue.push_back(movieEvent);
     ++demoPass;
     if (demoQueue.empty()) return 0;
     *event = demoQueue.front();

@@ -139,6 +139,13 @@ int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::str
     return loadMovie(path, events, error, warning);
 }
 
+int takeMovieEvent(const std::vector<MovieEvent>& events, size_t& next, int32_t pass, SDL_Event& event) {
+    if (next >= events.size() || events[next].pass > pass) return 0;
+    event = events[next].event;
+    ++next;
+    return 1;
+}
+
 std::string movieLine(const MovieEvent& movieEvent) {
     const SDL_Event& event = movieEvent.event;
     std::string pass = std::to_string(movieEvent.pass);

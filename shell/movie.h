@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ int parseMovie(const std::string& text, std::vector<MovieEvent>& events, std::st
 int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::string& error,
               std::string& warning);
 int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::string& error);
+
+// Hands on, one at a time, a played movie's events that belong to this pass or an earlier one:
+// 1 with event set to the one at next (which moves on), 0 when the pass has no more. The
+// headless runner, the replay and the demo feed the frame loop through it.
+int takeMovieEvent(const std::vector<MovieEvent>& events, size_t& next, int32_t pass, SDL_Event& event);
 
 // One movie line for an event, the inverse of parseMovie.
 std::string movieLine(const MovieEvent& event);

@@ -120,9 +120,7 @@ void queueReplayPass() {
         replayStopped = 1;
         return;
     }
-    while (nextReplayEvent < replayEvents.size() && replayEvents[nextReplayEvent].pass <= replayPass) {
-        queueScriptedEvent(replayEvents[nextReplayEvent].event);
-        ++nextReplayEvent;
-    }
+    SDL_Event event;
+    while (takeMovieEvent(replayEvents, nextReplayEvent, replayPass, event)) queueScriptedEvent(event);
     ++replayPass;
 }

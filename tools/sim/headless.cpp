@@ -22,10 +22,8 @@ int startHeadless(const char* assetRoot, int32_t startLevel) {
 }
 
 void runHeadlessPass(HeadlessRun& run) {
-    while (run.nextEvent < run.events.size() && run.events[run.nextEvent].pass <= run.pass) {
-        queueScriptedEvent(run.events[run.nextEvent].event);
-        ++run.nextEvent;
-    }
+    SDL_Event event;
+    while (takeMovieEvent(run.events, run.nextEvent, run.pass, event)) queueScriptedEvent(event);
     runFramePass();
     ++run.pass;
 }
