@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/whole_number.h"
+
 int32_t bestScore = 0;
 
 static std::string bestScorePath;
@@ -37,17 +39,11 @@ int32_t readBestScore(const std::string& path, int32_t& value) {
         return 0;
     }
     // Digits, then one newline, then nothing.
-    int64_t total = 0;
-    ssize_t digits = 0;
-    while (digits < length && text[digits] >= '0' && text[digits] <= '9' && total <= INT32_MAX) {
-        total = total * 10 + (text[digits] - '0');
-        ++digits;
-    }
-    if (digits == 0 || digits > 10 || total > INT32_MAX || length != digits + 1 || text[digits] != '\n') {
+    if (length < 2 || text[length - 1] != '\n' ||
+        !readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT32_MAX, value)) {
         std::fprintf(stderr, "eggrun: the best score %s is damaged; playing without it\n", path.c_str());
         return 0;
     }
-    value = static_cast<int32_t>(total);
     return 1;
 }
 
