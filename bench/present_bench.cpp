@@ -5,13 +5,14 @@
 
 #include <cstdlib>
 
+#include "desktop/window.h"
 #include "draw/frame.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 #include "shell/present.h"
 #include "shell/states.h"
-#include "world/levels.h"
 #include "world/reset.h"
 
 namespace {
@@ -26,22 +27,18 @@ int startGame() {
 
 // Reopens the screen: the desktop window at factor, or the plain screen for 0.
 void showAtFactor(int32_t factor) {
-    closeScreen();
+    if (assets.screen != nullptr) platform.closeScreen(assets.screen);
     if (factor > 0) {
         WindowOptions window = {factor, 0};
         useDesktopWindow(window);
     } else {
         usePlainScreen();
     }
-    assets.screen = openScreen("");
+    assets.screen = platform.openScreen("");
 }
 
 void startLevel28() {
-    level = 28;
-    loadLayout(level % LAYOUT_COUNT);
-    lives = 5;
-    bonus = 1000;
-    timeLeft = 900;
+    startNewGame(28);
     resetLevel();
     gameState = STATE_PLAYING;
     controls = Controls{};

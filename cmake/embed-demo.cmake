@@ -4,7 +4,7 @@
 cmake_minimum_required(VERSION 3.16)
 
 set(text "// Made by cmake/embed-demo.cmake from tests/movies/solve-level-N.movie; do not edit.\n")
-string(APPEND text "#include \"shell/demo_movies.h\"\n\nconst char* const DEMO_MOVIES[DEMO_MOVIE_COUNT] = {\n")
+string(APPEND text "#include \"drive/demo_movies.h\"\n\nconst int32_t DEMO_MOVIE_COUNT = ${COUNT};\n\nconst char* const DEMO_MOVIES[] = {\n")
 math(EXPR last "${COUNT} - 1")
 foreach(n RANGE ${last})
   set(movie "${SOURCE_DIR}/tests/movies/solve-level-${n}.movie")

@@ -1,27 +1,28 @@
 # Lays out the folder that goes onto the handheld's SD card: the game as eggrun.gpe (the
 # handheld's menu starts programs named *.gpe), the pictures and sounds it loads from the folder
 # it runs in, and INSTALL.txt. Run by the package target:
-#   cmake -DGAME=<executable> -DSOURCE_DIR=<repository> -DPACKAGE_DIR=<folder> [-DSTRIP=<strip>]
-#         -P cmake/package.cmake
+#   cmake -DGAME=<executable> -DLIST_FILES=<eggrun-files> [-DEMULATOR=<runner>] -DSOURCE_DIR=<repository>
+#         -DPACKAGE_DIR=<folder> [-DSTRIP=<strip>] -P cmake/package.cmake
+# The files come from the game's own tables, printed by eggrun-files; a cross build runs it
+# through its emulator (CMAKE_CROSSCOMPILING_EMULATOR).
 cmake_minimum_required(VERSION 3.16)
 
-foreach(name GAME SOURCE_DIR PACKAGE_DIR)
+foreach(name GAME LIST_FILES SOURCE_DIR PACKAGE_DIR)
   if(NOT ${name})
     message(FATAL_ERROR "package: ${name} not given")
   endif()
 endforeach()
 
-# The files the game loads at start-up, as its picture and sound tables in shell/assets.cpp
-# name them; the package is no use with one missing.
-file(STRINGS "${SOURCE_DIR}/shell/assets.cpp" table_lines REGEX "\"(graphics|sound)/[A-Za-z0-9_]+\\.(bmp|wav)\"")
-set(GAME_FILES "")
-foreach(line ${table_lines})
-  string(REGEX MATCH "(graphics|sound)/[A-Za-z0-9_]+\\.(bmp|wav)" file "${line}")
-  list(APPEND GAME_FILES "${file}")
-endforeach()
-list(LENGTH GAME_FILES file_count)
-if(file_count EQUAL 0)
-  message(FATAL_ERROR "package: no picture or sound files named in ${SOURCE_DIR}/shell/assets.cpp")
+execute_process(COMMAND ${EMULATOR} "${LIST_FILES}"
+  RESULT_VARIABLE listed OUTPUT_VARIABLE GAME_FILES ERROR_VARIABLE list_error)
+if(NOT listed EQUAL 0)
+  message(FATAL_ERROR "package: ${LIST_FILES} could not list the game's files (${listed}): ${list_error}"
+    "A cross build needs an emulator to run it: set CMAKE_CROSSCOMPILING_EMULATOR (e.g. qemu-arm).")
+endif()
+string(STRIP "${GAME_FILES}" GAME_FILES)
+string(REPLACE "\n" ";" GAME_FILES "${GAME_FILES}")
+if(NOT GAME_FILES)
+  message(FATAL_ERROR "package: ${LIST_FILES} listed no files")
 endif()
 set(missing "")
 foreach(file ${GAME_FILES})
@@ -35,7 +36,6 @@ if(missing)
 endif()
 
 file(REMOVE_RECURSE "${PACKAGE_DIR}")
-file(MAKE_DIRECTORY "${PACKAGE_DIR}/graphics" "${PACKAGE_DIR}/sound")
 foreach(file ${GAME_FILES})
   get_filename_component(folder "${file}" DIRECTORY)
   file(COPY "${SOURCE_DIR}/${file}" DESTINATION "${PACKAGE_DIR}/${folder}")
@@ -49,5 +49,5 @@ if(STRIP)
     message(FATAL_ERROR "package: ${STRIP} failed on eggrun.gpe")
   endif()
 endif()
-file(COPY "${CMAKE_CURRENT_LIST_DIR}/INSTALL.txt" DESTINATION "${PACKAGE_DIR}")
+file(COPY "${SOURCE_DIR}/handheld/INSTALL.txt" DESTINATION "${PACKAGE_DIR}")
 message(STATUS "package: ${PACKAGE_DIR} holds eggrun.gpe, graphics/, sound/ and INSTALL.txt")

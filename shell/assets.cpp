@@ -1,20 +1,18 @@
 // Start-up: the screen, SDL, the joystick, the sheets and the chunks, in that order.
 #include "shell/assets.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <vector>
 
-#include "shell/game.h"
-#include "shell/present.h"
-#include "shell/wav_check.h"
+#include "files/read_file.h"
+#include "files/wav_check.h"
+#include "shell/platform.h"
+#include "shell/random.h"
 
 Assets assets;
 
-// Load order matters only for which missing file is reported first. cmake/package.cmake reads
-// the paths of this table and the sound table below.
+// Load order matters only for which missing file is reported first. The packages of the game
+// take their files from these tables (eggrun-sim --list-files prints them).
 const SheetFile SHEET_FILES[SHEET_COUNT] = {
     {&assets.startSheet, "graphics/start.bmp", 0},
     {&assets.blocksSheet, "graphics/blocks.bmp", 0},
@@ -25,12 +23,7 @@ const SheetFile SHEET_FILES[SHEET_COUNT] = {
     {&assets.quilloSheet, "graphics/quillo.bmp", 1},
 };
 
-struct SoundFile {
-    Mix_Chunk** chunk;
-    const char* path;
-};
-
-static const SoundFile SOUND_FILES[] = {
+const SoundFile SOUND_FILES[SOUND_COUNT] = {
     {&assets.leftriteSound, "sound/leftrite.wav"},
     {&assets.fallSound, "sound/fall.wav"},
     {&assets.jumpSound, "sound/jump.wav"},
@@ -41,11 +34,7 @@ static const SoundFile SOUND_FILES[] = {
     {&assets.applauseSound, "sound/applause.wav"},
 };
 
-// The desktop window's icon; the game itself never draws it.
-static const char ICON_FILE[] = "graphics/icon.bmp";
-static const int MIXER_RATE = 11025;
-static const int MIXER_OUTPUT_CHANNELS = 2;  // stereo
-static const int MIXER_BUFFER = 128;
+const char ICON_FILE[] = "graphics/icon.bmp";
 
 static std::string assetPath(const char* root, const char* path) {
     if (root == nullptr || root[0] == '\0') return path;
@@ -53,8 +42,6 @@ static std::string assetPath(const char* root, const char* path) {
     if (full.back() != '/') full += '/';
     return full + path;
 }
-
-static const int SHEET_BITS = 8;
 
 // Loads one sheet, refusing two kinds of file that SDL reads without complaint. A sheet must
 // have 8 bits per pixel (SDL widens 1- and 4-bit pictures to 8): colour keys and blits from
@@ -70,7 +57,7 @@ static SDL_Surface* loadSheet(const std::string& path) {
         SDL_FreeSurface(sheet);
         return nullptr;
     }
-    if (sheet->format->BitsPerPixel != SHEET_BITS) {
+    if (sheet->format->BitsPerPixel != SCREEN_BITS) {
         SDL_SetError("it has %d bits per pixel; save it as an 8-bit BMP", sheet->format->BitsPerPixel);
         SDL_FreeSurface(sheet);
         return nullptr;
@@ -80,26 +67,6 @@ static SDL_Surface* loadSheet(const std::string& path) {
 
 // No sound of the game comes near this; a larger file is refused before it is read whole.
 static const int32_t MOST_SOUND_BYTES = 16 * 1024 * 1024;
-
-// Reads a whole file into bytes. Returns "" or why it could not.
-static std::string readSoundFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::strerror(errno);
-    bytes.clear();
-    uint8_t block[4096];
-    size_t count;
-    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
-        if (bytes.size() + count > static_cast<size_t>(MOST_SOUND_BYTES)) {
-            std::fclose(file);
-            return "it is larger than " + std::to_string(MOST_SOUND_BYTES / (1024 * 1024)) + " MiB";
-        }
-        bytes.insert(bytes.end(), block, block + count);
-    }
-    int failed = std::ferror(file);
-    std::fclose(file);
-    if (failed) return "it cannot be read";
-    return "";
-}
 
 Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault) {
     fault = wavFault(bytes, size);
@@ -114,15 +81,17 @@ Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault) 
 
 // Loads one sound file. One that cannot be used is named on stderr and its cue stays silent.
 static Mix_Chunk* loadSound(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    std::string fault = readSoundFile(path, bytes);
+    std::string bytes;
+    std::string fault = readWholeFile(path, MOST_SOUND_BYTES, bytes);
     Mix_Chunk* chunk = nullptr;
-    if (fault.empty()) chunk = chunkFromWav(bytes.data(), static_cast<int32_t>(bytes.size()), fault);
+    if (fault.empty()) {
+        chunk = chunkFromWav(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), fault);
+    }
     if (!fault.empty()) std::fprintf(stderr, "eggrun: cannot load sound %s: %s\n", path.c_str(), fault.c_str());
     return chunk;
 }
 
-int openMixer() { return Mix_OpenAudio(MIXER_RATE, AUDIO_S16LSB, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER); }
+int openMixer() { return Mix_OpenAudio(MIXER_RATE, MIXER_FORMAT, MIXER_OUTPUT_CHANNELS, MIXER_BUFFER); }
 
 int startUp(const StartupOptions& options) {
     // Before anything can draw a random number: the game keeps rand()'s state where a save
@@ -130,7 +99,7 @@ int startUp(const StartupOptions& options) {
     takeOverRandom();
     assets = Assets{};
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
-    assets.screen = openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
+    assets.screen = platform.openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
     // SDL_Init below clears SDL's message, so the reason is kept now.
     std::string screenFault = assets.screen == nullptr ? SDL_GetError() : "";
     // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
@@ -186,7 +155,7 @@ void releaseAssets() {
         if (*file.sheet != nullptr) SDL_FreeSurface(*file.sheet);
         *file.sheet = nullptr;
     }
-    closeScreen();
-    SDL_Quit();
+    if (assets.screen != nullptr) platform.closeScreen(assets.screen);
     assets.screen = nullptr;
+    SDL_Quit();
 }

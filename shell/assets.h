@@ -40,6 +40,24 @@ struct SheetFile {
 static const int SHEET_COUNT = 7;
 extern const SheetFile SHEET_FILES[SHEET_COUNT];
 
+// The eight sounds, in load order: the one list of the game's sound files.
+struct SoundFile {
+    Mix_Chunk** chunk;
+    const char* path;  // e.g. "sound/tune.wav"
+};
+static const int SOUND_COUNT = 8;
+extern const SoundFile SOUND_FILES[SOUND_COUNT];
+
+// The window's icon on the desktop, beside the sheets; the game itself never draws it.
+extern const char ICON_FILE[];
+
+// The mixer as the game opens it: 11025 Hz, signed 16-bit little-endian stereo, in blocks of
+// 128 sample frames, with its default eight channels.
+static const int MIXER_RATE = 11025;
+static const Uint16 MIXER_FORMAT = AUDIO_S16LSB;
+static const int MIXER_OUTPUT_CHANNELS = 2;
+static const int MIXER_BUFFER = 128;
+
 // Start-up options. The game opens the mixer; the headless runner leaves it closed, so that
 // every cue is silent and nothing waits on a sound.
 struct StartupOptions {
@@ -47,12 +65,13 @@ struct StartupOptions {
     int openSound;          // 1: open the mixer and load the chunks
 };
 
-// Takes rand()'s state over (takeOverRandom), then opens the screen, SDL, the joystick and the mixer and loads every sheet and chunk, in the
-// game's fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
+// Takes rand()'s state over (takeOverRandom), then opens the screen through the platform's
+// display, SDL, the joystick and the mixer and loads every sheet and chunk, in the game's
+// fixed order. Returns 0, or 1 after printing which picture or what failed; on failure
 // everything opened so far is released again.
 int startUp(const StartupOptions& options);
 
-// Opens the mixer as the game plays: 11025 Hz, 16-bit stereo. Returns Mix_OpenAudio's result.
+// Opens the mixer as the game plays it. Returns Mix_OpenAudio's result.
 int openMixer();
 
 // Turns a whole sound file's bytes into a chunk for the open mixer, checking the file's header
@@ -60,5 +79,6 @@ int openMixer();
 // in fault when the file cannot be used; fault stays "" when only the mixer is closed.
 Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault);
 
-// Frees the chunks and the sheets, closes the mixer and SDL. Safe on a half-finished start-up.
+// Frees the chunks and the sheets, closes the screen, the mixer and SDL. Safe on a
+// half-finished start-up, and twice.
 void releaseAssets();

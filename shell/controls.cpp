@@ -79,6 +79,25 @@ static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
 
 SDLKey gameKey(int32_t index) { return KEY_TABLE[index].key; }
 
+SDL_Event keyEvent(Uint8 type, SDLKey key) {
+    SDL_Event event = SDL_Event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+SDL_Event buttonEvent(Uint8 type, int32_t button) {
+    SDL_Event event = SDL_Event{};
+    event.type = type;
+    event.jbutton.type = type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
 static void applyKey(SDLKey key, int32_t value) {
     for (const KeyBinding& binding : KEY_TABLE) {
         if (binding.key == key) *binding.flag = value;

@@ -54,6 +54,12 @@ enum HandheldButton {
 static const int32_t GAME_KEY_COUNT = 7;
 SDLKey gameKey(int32_t index);
 
+// A key (SDL_KEYDOWN or SDL_KEYUP) or a handheld button of joystick 0 (SDL_JOYBUTTONDOWN or
+// SDL_JOYBUTTONUP) as SDL delivers it, pressed or released state and all: every movie, pad,
+// page and test builds the records it hands the game here.
+SDL_Event keyEvent(Uint8 type, SDLKey key);
+SDL_Event buttonEvent(Uint8 type, int32_t button);
+
 // Applies one event record to the held flags; called once per pass, also when no new event
 // came, so a held volume button keeps stepping.
 void handleEvent(const SDL_Event* event);

@@ -1,19 +1,9 @@
 // The game state and the game variables: one instance each, alive for the whole run, and the
-// few operations that start a game, put the program back to its start, or save and restore
-// the whole game.
+// title's new game. The actors, the world and the screens read and write them here; the save
+// of the whole game is in shell/save.h.
 #pragma once
 
-#include <SDL.h>
-
 #include <cstdint>
-
-#include "actors/flyer.h"
-#include "actors/lift.h"
-#include "actors/runner.h"
-#include "actors/swans.h"
-#include "shell/controls.h"
-#include "shell/fields.h"
-#include "world/playfield.h"
 
 typedef int32_t GameState;
 
@@ -43,60 +33,18 @@ extern int32_t bonus;
 extern int32_t timeLeft;
 // Playing frames since the program started; advanced only by the playing state, never reset.
 extern int32_t playFrameCounter;
+// Set by the title screen's quit and by SDL's quit event: the frame loop's last pass is done.
+extern int32_t loopDone;
 
-// The game's counters by name, for the state dump: the state, the level, the lives, the
-// score, the bonus, the time, the three frame counters, the master volume and loopDone.
-static const int32_t GAME_VALUE_COUNT = 11;
-extern const NamedValue GAME_VALUES[GAME_VALUE_COUNT];
+// The best score, shown under the title once there is one. Only a program that keeps it in a
+// file sets bestScoreKept and reads bestScore in; a game that ends beats it there and then.
+extern int32_t bestScore;
+extern int32_t bestScoreKept;
 
 // The title's new game: five lives, a full bonus and time, no score, the level's layout
 // loaded, and the get-ready screen next.
 void startNewGame(int32_t startLevel);
 
-// Puts the whole program back as a fresh process has it before its first pass: every game
-// variable, the actors, the playfield, the frame loop's variables, the controls and held
-// inputs, the master volume (and the mixer's channels when it is open), the frame counters,
-// the new-game level and rand()'s sequence.
-void resetProgram();
-
-// The size of the random state the game keeps for rand(), as initstate takes it.
-static const int32_t RANDOM_STATE_BYTES = 128;
-
-// The whole game at the end of a pass, rand()'s state included.
-struct GameSave {
-    GameState state;
-    int32_t level;
-    int32_t lives;
-    int32_t score;
-    int32_t bonus;
-    int32_t timeLeft;
-    int32_t playFrameCounter;
-    Runner runner;
-    Swan swans[SWAN_SLOTS];
-    int32_t swanFrameCounter;
-    Flyer flyer;
-    int32_t flyerFrameCounter;
-    Lift lift;
-    Playfield playfield;
-    Controls controls;
-    HeldInputs heldInputs;
-    int32_t masterVolume;
-    SDL_Event frameEvent;
-    Uint32 lastFrameTicks;
-    int32_t loopDone;
-    char random[RANDOM_STATE_BYTES];
-};
-
-// Copies the whole game out, and back in. Restoring also sets the mixer's channels to the
-// restored master volume when the mixer is open. rand()'s state is saved only once
-// takeOverRandom has succeeded.
-void saveGame(GameSave& save);
-void restoreGame(const GameSave& save);
-
-// Hands rand() a state the game owns, seeded as an unseeded program's, so that saveGame can
-// copy it. startUp calls it, before anything draws; later calls do nothing. Returns 0 when
-// this C library's rand() does not then give the sequence a fresh program draws, and saves
-// leave rand() out.
-int32_t takeOverRandom();
-// 1 once takeOverRandom has succeeded: saveGame and restoreGame carry rand()'s state.
-int32_t randomIsSaved();
+// A game has ended with finalScore: it becomes the best score when one is kept and it is
+// higher. Called by the game-over screen and by a program that ends during a game.
+void noteFinalScore(int32_t finalScore);

@@ -1,11 +1,8 @@
-// The paced frame loop and the shutdown that hands over to the handheld's menu program.
+// The paced frame loop and the shutdown.
 #include "shell/loop.h"
-
-#include <unistd.h>
 
 #include "shell/assets.h"
 #include "shell/controls.h"
-#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/platform.h"
 #include "shell/present.h"
@@ -13,15 +10,11 @@
 
 Uint32 lastFrameTicks = 0;
 SDL_Event frameEvent;
-int32_t loopDone = 0;
 int32_t passTookEvent = 0;
 
 // A pass that began 49 ms or less after the previous one sleeps this long first.
 static const Uint32 FRAME_SLEEP_MS = 25;
 static const Uint32 FRAME_SLEEP_BELOW_MS = 50;
-
-static const char MENU_DIRECTORY[] = "/usr/gp2x";
-static const char MENU_PROGRAM[] = "/usr/gp2x/gp2xmenu";
 
 void resetFrameLoop() {
     lastFrameTicks = 0;
@@ -38,11 +31,10 @@ void runFramePass() {
     if (now - lastFrameTicks < FRAME_SLEEP_BELOW_MS) platformDelay(FRAME_SLEEP_MS);
     // The result only tells a recording what to write: with nothing new the last event is
     // handled again.
-    passTookEvent = platformPollEvent(&frameEvent);
+    passTookEvent = platform.takeEvent(&frameEvent);
     handleEvent(&frameEvent);
     deriveControls();
     runStateHandler();
-    if (drawDemoCaption()) presentScreen();
     controls.previousQuit = controls.quit;
     // The reading from before the sleep, so that a short frame always sleeps next time too.
     lastFrameTicks = now;
@@ -52,14 +44,8 @@ void runFramePass() {
     if (frameEvent.type == SDL_QUIT) loopDone = 1;
 }
 
-void shutDownAndHandOver() {
+void shutDown() {
     SDL_FillRect(assets.screen, nullptr, 0);
     presentScreen();
-    closeScreen();
     releaseAssets();
-    // Neither result is looked at: where the menu program is missing the exec fails and the
-    // caller ends the program normally.
-    int changed = chdir(MENU_DIRECTORY);
-    (void)changed;
-    execl(MENU_PROGRAM, MENU_PROGRAM, static_cast<char*>(nullptr));
 }

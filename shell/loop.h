@@ -7,18 +7,17 @@
 
 // Loop variables, owned by the loop for the whole run.
 extern Uint32 lastFrameTicks;  // tick reading at the top of the previous pass; 0 before the first
-extern SDL_Event frameEvent;   // the record SDL_PollEvent fills; handled again when no event came
-extern int32_t loopDone;       // set by the title screen's quit and by SDL's quit event
-extern int32_t passTookEvent;  // 1 when this pass's poll took a new event into frameEvent
+extern SDL_Event frameEvent;   // the record the pass's event fills; handled again when no event came
+extern int32_t passTookEvent;  // 1 when this pass took a new event into frameEvent
 
-// Clears the loop variables, the held inputs and the controls, as start-up does before the
-// first pass.
+// Clears the loop variables (loopDone among them), the held inputs and the controls, as
+// start-up does before the first pass.
 void resetFrameLoop();
 
-// One pass of the frame loop. The game calls it until loopDone is set; the headless runner
-// and the tests call it pass by pass.
+// One pass of the frame loop. Every program calls it until loopDone is set; the headless
+// runner and the tests call it pass by pass.
 void runFramePass();
 
-// Blacks the screen, frees the chunks and closes the mixer and SDL, then hands the handheld
-// back to its menu program. Returns only if that program cannot be started.
-void shutDownAndHandOver();
+// Blacks the screen, frees the chunks and the sheets, closes the screen, the mixer and SDL:
+// the shutdown every program ends with. The handheld then hands over to its menu program.
+void shutDown();

@@ -1,39 +1,39 @@
-// The platform edge: the clock and the source of input events. The game binary reads SDL's
-// own; tests and the headless runner swap in a virtual clock and scripted events, so that the
-// real frame loop runs without waiting in real time.
+// The platform edge: the clock, the source of the frame loop's events and the display that
+// shows the screen. SDL's own calls stand in each place at program start; a front end or a
+// driver of the game puts its own there before start-up (the desktop window, the page's
+// sleeps, a movie's events, a virtual clock).
 #pragma once
 
 #include <SDL.h>
 #include <cstdint>
 
+// The game's screen on every platform: 320x240 pixels of 8 bits, colour indices into the video
+// mode's palette.
+static const int32_t SCREEN_WIDTH = 320;
+static const int32_t SCREEN_HEIGHT = 240;
+static const int32_t SCREEN_BITS = 8;
+
 struct PlatformHooks {
-    Uint32 (*getTicks)();              // the frame loop's tick reading
-    void (*delay)(Uint32 ms);          // every sleep of the game
-    int (*pollEvent)(SDL_Event* event);  // the frame loop's one event per pass
+    Uint32 (*getTicks)();                          // the frame loop's tick reading, every pass
+    void (*delay)(Uint32 ms);                      // every sleep of the game
+    int (*takeEvent)(SDL_Event* event);            // the frame loop's one event per pass
+    SDL_Surface* (*openScreen)(const char* iconPath);  // start-up, once: the 8-bit screen
+    void (*showScreen)(SDL_Surface* screen);       // every present: the screen's picture shown
+    void (*closeScreen)(SDL_Surface* screen);      // shutdown, once
 };
 
-// The hooks in force; SDL's own at program start. Written by the use* calls below, and by
-// the browser's page layer (web/main.cpp), which sleeps and takes keys its own way.
+// The hooks in force; written only before start-up, by the front end and the drivers.
 extern PlatformHooks platform;
 
-// 1 while the frame loop's events come from a movie (a replay or the title's demo): they are
-// the handheld's own events already and the desktop's pad translation leaves them alone.
-// Written by the replay and the demo when they take over the event source and give it back.
-extern int32_t eventsFromMovie;
+// The plain screen: the 320x240 8-bit video mode itself, flipped as it is. The game's own, and
+// what the handheld, the headless runner and the page show.
+SDL_Surface* openPlainScreen(const char* iconPath);
+void flipPlainScreen(SDL_Surface* screen);
+void closePlainScreen(SDL_Surface* screen);
 
-// Called by the frame loop once per pass, and by the state screens that sleep. The poll leaves
-// out the keys the desktop window keeps for itself.
+// Puts SDL's own calls and the plain screen back in every hook.
+void useSdlPlatform();
+
+// Called by the frame loop once per pass, and by the state screens that sleep.
 Uint32 platformTicks();
 void platformDelay(Uint32 ms);
-int platformPollEvent(SDL_Event* event);
-
-// Virtual clock: readings come from a counter that starts at 0 and that delays advance at once.
-void useVirtualClock();
-Uint32 virtualClockNow();
-void advanceVirtualClock(Uint32 ms);  // stands in for time a frame's own work takes
-
-// Scripted events: pollEvent takes from a queue that the caller fills, oldest first.
-void useScriptedEvents();
-void queueScriptedEvent(const SDL_Event& event);
-int scriptedEventsPending();
-void clearScriptedEvents();

@@ -1,198 +1,23 @@
-// The plain screen and the desktop window that shows it enlarged.
+// The present: the caption laid over, then the platform's display.
 #include "shell/present.h"
 
+#include "draw/sprite.h"
 #include "shell/assets.h"
+#include "shell/platform.h"
 
-#include <cstdio>
-#include <cstring>
+static ScreenCaption caption;
+static int32_t captionSet = 0;
 
-static const int32_t SCREEN_BITS = 8;
-static const int32_t DISPLAY_BITS = 32;
-static const int32_t PALETTE_SIZE = 256;
-static const char WINDOW_TITLE[] = "eggrun";
-// Room the desktop keeps for its panels and the window's frame.
-static const int32_t DESKTOP_MARGIN_WIDTH = 32;
-static const int32_t DESKTOP_MARGIN_HEIGHT = 64;
-
-static int32_t desktopWindow = 0;
-static WindowOptions windowOptions = {0, 0};
-static SDL_Surface* display = nullptr;  // the desktop window's surface; null for the plain screen
-static int32_t desktopWidth = 0;        // the desktop's size before the first mode, 0 unknown
-static int32_t desktopHeight = 0;
-static int32_t windowScale = 1;         // the factor asked for the window
-static int32_t scale = 1;               // the factor in force
-static int32_t fullscreen = 0;
-static int32_t offsetX = 0;             // where the enlarged screen starts on the display
-static int32_t offsetY = 0;
-static Uint32 displayColour[PALETTE_SIZE];  // each screen colour as a display pixel
-
-void useDesktopWindow(const WindowOptions& options) {
-    desktopWindow = 1;
-    windowOptions = options;
-}
-
-void usePlainScreen() { desktopWindow = 0; }
-
-int32_t largestScaleFitting(int32_t width, int32_t height) {
-    int32_t across = width / SCREEN_WIDTH;
-    int32_t down = height / SCREEN_HEIGHT;
-    int32_t fit = across < down ? across : down;
-    if (fit > MAX_WINDOW_SCALE) fit = MAX_WINDOW_SCALE;
-    return fit < 1 ? 1 : fit;
-}
-
-// The palette SDL gives an 8-bit video mode: 3 bits of red, 3 of green and 2 of blue per index,
-// each stretched over 0 to 255. The game's sheets are blitted to these indices, so the desktop's
-// screen must carry the very same colours as the handheld's.
-static void fillModePalette(SDL_Color* colours) {
-    for (int32_t i = 0; i < PALETTE_SIZE; ++i) {
-        int32_t r = i & 0xe0;
-        r |= r >> 3 | r >> 6;
-        int32_t g = (i << 3) & 0xe0;
-        g |= g >> 3 | g >> 6;
-        int32_t b = i & 0x3;
-        b |= b << 2;
-        b |= b << 4;
-        colours[i].r = static_cast<Uint8>(r);
-        colours[i].g = static_cast<Uint8>(g);
-        colours[i].b = static_cast<Uint8>(b);
-        colours[i].unused = 0;
-    }
-}
-
-// Sets the display mode for the window or full screen, with the factor and the place of the
-// enlarged screen on it; the margins around it stay black. Returns 0 when no mode opens.
-static int32_t setDisplayMode() {
-    int32_t width = SCREEN_WIDTH * windowScale;
-    int32_t height = SCREEN_HEIGHT * windowScale;
-    Uint32 flags = SDL_SWSURFACE;
-    if (fullscreen) {
-        if (desktopWidth >= SCREEN_WIDTH && desktopHeight >= SCREEN_HEIGHT) {
-            width = desktopWidth;
-            height = desktopHeight;
-        }
-        flags |= SDL_FULLSCREEN;
-    }
-    display = SDL_SetVideoMode(width, height, DISPLAY_BITS, flags);
-    if (display == nullptr && fullscreen) {
-        // No full-screen mode here: stay in the window.
-        fullscreen = 0;
-        return setDisplayMode();
-    }
-    if (display == nullptr) return 0;
-    scale = fullscreen ? largestScaleFitting(display->w, display->h) : windowScale;
-    offsetX = (display->w - SCREEN_WIDTH * scale) / 2;
-    offsetY = (display->h - SCREEN_HEIGHT * scale) / 2;
-    const SDL_Palette* palette = assets.screen->format->palette;
-    for (int32_t i = 0; i < PALETTE_SIZE; ++i) {
-        const SDL_Color& colour = palette->colors[i];
-        displayColour[i] = SDL_MapRGB(display->format, colour.r, colour.g, colour.b);
-    }
-    SDL_FillRect(display, nullptr, SDL_MapRGB(display->format, 0, 0, 0));
-    return 1;
-}
-
-static SDL_Surface* openDesktopWindow(const char* iconPath) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    // The desktop's own size, which SDL reports only before the first mode is set.
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    desktopWidth = info != nullptr ? info->current_w : 0;
-    desktopHeight = info != nullptr ? info->current_h : 0;
-    windowScale = windowOptions.scale;
-    if (windowScale <= 0) {
-        windowScale = desktopWidth > 0 && desktopHeight > 0
-                          ? largestScaleFitting(desktopWidth - DESKTOP_MARGIN_WIDTH,
-                                                desktopHeight - DESKTOP_MARGIN_HEIGHT)
-                          : 1;
-    }
-    fullscreen = windowOptions.fullscreen;
-
-    SDL_WM_SetCaption(WINDOW_TITLE, WINDOW_TITLE);
-    SDL_Surface* icon = iconPath[0] != '\0' ? SDL_LoadBMP(iconPath) : nullptr;
-    if (icon != nullptr) {
-        SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
-        SDL_WM_SetIcon(icon, nullptr);
-        SDL_FreeSurface(icon);
-    } else if (iconPath[0] != '\0') {
-        std::fprintf(stderr, "eggrun: the window has no icon: cannot load %s: %s\n", iconPath, SDL_GetError());
-    }
-
-    assets.screen = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0, 0, 0, 0);
-    if (assets.screen == nullptr) return nullptr;
-    SDL_Color colours[PALETTE_SIZE];
-    fillModePalette(colours);
-    SDL_SetColors(assets.screen, colours, 0, PALETTE_SIZE);
-    if (!setDisplayMode()) {
-        closeScreen();
-        return nullptr;
-    }
-    return assets.screen;
-}
-
-SDL_Surface* openScreen(const char* iconPath) {
-    if (desktopWindow) return openDesktopWindow(iconPath);
-    scale = 1;
-    return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS, 0);
-}
-
-// Each screen pixel becomes a square of scale x scale display pixels: the first line of a
-// square row is built pixel by pixel, the others are copies of it.
-static void enlargeScreen() {
-    if (SDL_MUSTLOCK(display) && SDL_LockSurface(display) != 0) return;
-    const int32_t rowBytes = SCREEN_WIDTH * scale * static_cast<int32_t>(sizeof(Uint32));
-    for (int32_t y = 0; y < SCREEN_HEIGHT; ++y) {
-        const Uint8* from = static_cast<const Uint8*>(assets.screen->pixels) + y * assets.screen->pitch;
-        Uint8* line = static_cast<Uint8*>(display->pixels) + (offsetY + y * scale) * display->pitch +
-                      offsetX * static_cast<int32_t>(sizeof(Uint32));
-        Uint32* to = reinterpret_cast<Uint32*>(line);
-        for (int32_t x = 0; x < SCREEN_WIDTH; ++x) {
-            Uint32 colour = displayColour[from[x]];
-            for (int32_t i = 0; i < scale; ++i) *to++ = colour;
-        }
-        for (int32_t i = 1; i < scale; ++i) std::memcpy(line + i * display->pitch, line, rowBytes);
-    }
-    if (SDL_MUSTLOCK(display)) SDL_UnlockSurface(display);
+void setScreenCaption(const ScreenCaption* newCaption) {
+    captionSet = newCaption != nullptr;
+    if (captionSet) caption = *newCaption;
 }
 
 void presentScreen() {
     if (assets.screen == nullptr) return;
-    if (display == nullptr) {
-        SDL_Flip(assets.screen);
-        return;
+    if (captionSet) {
+        drawSprite(assets.frontendSheet, assets.screen, caption.sourceX, caption.sourceY, caption.x, caption.y,
+                   caption.width, caption.height);
     }
-    enlargeScreen();
-    SDL_Flip(display);
+    platform.showScreen(assets.screen);
 }
-
-// The plain screen is the video mode's own surface, freed as the handheld always has; the
-// desktop's 8-bit screen is the game's own.
-void closeScreen() {
-    if (assets.screen != nullptr) SDL_FreeSurface(assets.screen);
-    assets.screen = nullptr;
-    display = nullptr;
-}
-
-int32_t takeWindowKey(const SDL_Event& event) {
-    if (display == nullptr) return 0;
-    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return 0;
-    SDLKey key = event.key.keysym.sym;
-    int32_t alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (key != SDLK_F11 && !(key == SDLK_RETURN && alt)) return 0;
-    if (event.type == SDL_KEYDOWN) toggleFullscreen();
-    return 1;
-}
-
-void toggleFullscreen() {
-    if (display == nullptr) return;
-    fullscreen = !fullscreen;
-    if (!setDisplayMode()) {
-        // The mode just left opened once: go back to it.
-        fullscreen = !fullscreen;
-        if (!setDisplayMode()) return;
-    }
-    presentScreen();
-}
-
-int32_t presentScale() { return scale; }
-int32_t presentFullscreen() { return fullscreen; }
-SDL_Surface* displaySurface() { return display != nullptr ? display : assets.screen; }

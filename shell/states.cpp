@@ -8,14 +8,11 @@
 #include "draw/frame.h"
 #include "draw/sprite.h"
 #include "shell/assets.h"
-#include "shell/best_score.h"
-#include "shell/present.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
-#include "shell/demo.h"
 #include "shell/game.h"
-#include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/present.h"
 #include "world/levels.h"
 #include "world/pickups.h"
 #include "world/reset.h"
@@ -69,14 +66,12 @@ static void runTitle() {
     presentScreen();
     if (controls.start == 1) startNewGame(newGameLevel);
     if (controls.quit == 1 && controls.previousQuit == 0) loopDone = 1;
-    noteTitlePass();
 }
 
 static void runGetReady() {
     SDL_FillRect(assets.screen, nullptr, 0);
     drawCaption(GET_READY_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    drawDemoCaption();
     presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_LEVEL_START;
@@ -164,14 +159,13 @@ static void runLevelDone() {
 }
 
 // A black box over the last playing frame with the game-over caption. The game has ended:
-// its score is kept when it is the best.
+// its score becomes the best score when it beats it.
 static void runGameOver() {
-    recordBestScore(score);
+    noteFinalScore(score);
     SDL_Rect box = GAME_OVER_BOX;
     SDL_FillRect(assets.screen, &box, 0);
     drawCaption(GAME_OVER_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
-    drawDemoCaption();
     presentScreen();
     platformDelay(CAPTION_PAUSE_MS);
     gameState = STATE_TITLE;

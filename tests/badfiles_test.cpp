@@ -16,13 +16,15 @@
 #include <unistd.h>
 
 #include "draw/sprite.h"
+#include "drive/clock.h"
+#include "drive/input.h"
+#include "files/wav_check.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
-#include "shell/wav_check.h"
 #include "tests/support.h"
 
 namespace {
@@ -161,7 +163,7 @@ TEST(BadFiles, UnusableSoundsLeaveTheirCuesSilentAndALostLifeEnds) {
     alarm(WATCHDOG_SECONDS);
     for (const Spoil& spoil : SOUND_SPOILS) {
         std::string folder = makeStandInFolder(WITH_SOUNDS);
-        for (const char* name : SOUND_NAMES) spoilFile(soundPath(folder, name), spoil);
+        for (const SoundFile& sound : SOUND_FILES) spoilFile(folder + "/" + sound.path, spoil);
         SDL_Quit();
         StartupOptions options = {folder.c_str(), 1};
         ASSERT_EQ(startUp(options), 0) << spoil.what;
@@ -358,7 +360,9 @@ TEST(BadFiles, DamagedSoundHeadersAreRefusedWithTheirReason) {
         variant.spoil(bytes);
         EXPECT_EQ(faultOf(bytes), "") << variant.what;
     }
-    for (const char* name : SOUND_NAMES) EXPECT_EQ(faultOf(readFile(soundPath(sourceDir(), name))), "") << name;
+    for (const SoundFile& sound : SOUND_FILES) {
+        EXPECT_EQ(faultOf(readFile(sourceDir() + "/" + sound.path)), "") << sound.path;
+    }
 }
 
 // Through start-up with the mixer open: the damaged jump sound stays silent, the rest play,

@@ -9,28 +9,22 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/best_score.h"
+#include "drive/best_score.h"
+#include "files/best_score_file.h"
+#include "shell/game.h"
 #include "tests/support.h"
 
 namespace {
 
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// A game that ends with finalScore, and the program that keeps the best score after its pass.
+void gameEnds(int32_t finalScore) {
+    noteFinalScore(finalScore);
+    keepBestScore();
 }
 
 class BestScore : public ::testing::Test {
@@ -70,7 +64,7 @@ TEST_F(BestScore, DamagedOrUnreadableFileGivesOneLineAndCountsAsMissing) {
     };
     for (const char* text : damaged) {
         SCOPED_TRACE(text);
-        writeText(path, std::string(text, text == damaged[9] ? 4 : std::strlen(text)));
+        writeFile(path, std::string(text, text == damaged[9] ? 4 : std::strlen(text)));
         testing::internal::CaptureStderr();
         bestScore = 77;
         useBestScoreFile(path);
@@ -88,7 +82,7 @@ TEST_F(BestScore, DamagedOrUnreadableFileGivesOneLineAndCountsAsMissing) {
     EXPECT_EQ(bestScore, 0);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
-    writeText(folder + "/good", "2147483647\n");
+    writeFile(folder + "/good", "2147483647\n");
     int32_t value = 0;
     EXPECT_EQ(readBestScore(folder + "/good", value), 1);
     EXPECT_EQ(value, 2147483647);
@@ -98,15 +92,15 @@ TEST_F(BestScore, DamagedOrUnreadableFileGivesOneLineAndCountsAsMissing) {
 TEST_F(BestScore, HigherScoresAreWrittenWhole) {
     std::string deeper = folder + "/data/eggrun/best-score";
     useBestScoreFile(deeper);
-    recordBestScore(0);
+    gameEnds(0);
     EXPECT_FALSE(std::filesystem::exists(deeper));
-    recordBestScore(500);
-    EXPECT_EQ(readText(deeper), "500\n");
-    recordBestScore(300);
-    EXPECT_EQ(readText(deeper), "500\n");
+    gameEnds(500);
+    EXPECT_EQ(readFile(deeper), "500\n");
+    gameEnds(300);
+    EXPECT_EQ(readFile(deeper), "500\n");
     EXPECT_EQ(bestScore, 500);
-    recordBestScore(900);
-    EXPECT_EQ(readText(deeper), "900\n");
+    gameEnds(900);
+    EXPECT_EQ(readFile(deeper), "900\n");
     EXPECT_FALSE(std::filesystem::exists(deeper + ".new"));
     useBestScoreFile(deeper);
     EXPECT_EQ(bestScore, 900);
@@ -115,11 +109,11 @@ TEST_F(BestScore, HigherScoresAreWrittenWhole) {
 // A folder that cannot be made (a file stands in its way) gives one line; the game goes on
 // with the score in memory.
 TEST_F(BestScore, UnwritableFolderGivesOneLineAndPlayGoesOn) {
-    writeText(folder + "/blocked", "a file, not a folder\n");
+    writeFile(folder + "/blocked", "a file, not a folder\n");
     std::string blocked = folder + "/blocked/eggrun/best-score";
     useBestScoreFile(blocked);
     testing::internal::CaptureStderr();
-    recordBestScore(700);
+    gameEnds(700);
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(bestScore, 700);
     EXPECT_NE(said.find(blocked), std::string::npos) << said;
@@ -127,7 +121,7 @@ TEST_F(BestScore, UnwritableFolderGivesOneLineAndPlayGoesOn) {
 
     // A folder in place of the file: the rename over it fails, and the temporary file goes.
     std::filesystem::create_directory(path);
-    writeText(path + "/inside", "x");
+    writeFile(path + "/inside", "x");
     testing::internal::CaptureStderr();
     EXPECT_EQ(writeBestScore(path, 5), 0);
     said = testing::internal::GetCapturedStderr();
@@ -140,7 +134,7 @@ TEST_F(BestScore, UnwritableFolderGivesOneLineAndPlayGoesOn) {
 TEST_F(BestScore, WriterKilledAtAnyStepLeavesTheOldOrTheNewScore) {
     for (int32_t step = 0; step <= WRITE_ALL_STEPS; ++step) {
         SCOPED_TRACE(step);
-        writeText(path, "500\n");
+        writeFile(path, "500\n");
         std::fflush(nullptr);
         pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -158,7 +152,7 @@ TEST_F(BestScore, WriterKilledAtAnyStepLeavesTheOldOrTheNewScore) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(value, step >= WRITE_RENAME ? 123456 : 500);
         EXPECT_EQ(writeBestScore(path, 654321), 1);
-        EXPECT_EQ(readText(path), "654321\n");
+        EXPECT_EQ(readFile(path), "654321\n");
         EXPECT_FALSE(std::filesystem::exists(path + ".new"));
     }
 }
@@ -170,17 +164,17 @@ TEST_F(BestScore, GameKeepsItsScoreAndTheTitleShowsIt) {
     ChildResult played = runChild(sim + " --events '" + sourceDir() + "/tests/movies/lose-every-life.movie' --best-score '" +
                                   path + "'");
     ASSERT_EQ(played.status, 0) << played.output;
-    EXPECT_EQ(readText(path), "50\n");
+    EXPECT_EQ(readFile(path), "50\n");
 
     std::string plain = folder + "/plain.bmp";
     std::string shown = folder + "/shown.bmp";
     std::string missing = folder + "/missing.bmp";
-    writeText(path, "123456\n");
+    writeFile(path, "123456\n");
     ASSERT_EQ(runChild(sim + " --passes 1 --shot 0:'" + plain + "'").status, 0);
     ASSERT_EQ(runChild(sim + " --passes 1 --shot 0:'" + shown + "' --best-score '" + path + "'").status, 0);
     ASSERT_EQ(runChild(sim + " --passes 1 --shot 0:'" + missing + "' --best-score '" + folder + "/none'").status, 0);
-    EXPECT_EQ(readText(plain), readText(missing));
-    EXPECT_EQ(readText(path), "123456\n");
+    EXPECT_EQ(readFile(plain), readFile(missing));
+    EXPECT_EQ(readFile(path), "123456\n");
 
     openTestScreen();
     SDL_Surface* a = SDL_LoadBMP(plain.c_str());

@@ -100,7 +100,9 @@ TEST(Controls, DiagonalReleaseKeepsAStraightInputHeld) {
 }
 
 TEST(Controls, JoystickIndexIsIgnored) {
-    apply(buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_A, 3));
+    SDL_Event fromPadThree = buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_A);
+    fromPadThree.jbutton.which = 3;
+    apply(fromPadThree);
     EXPECT_EQ(controls.jump, 1);
 }
 

@@ -6,23 +6,25 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "drive/demo.h"
+#include "drive/demo_movies.h"
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "drive/recording.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
-#include "shell/demo.h"
-#include "shell/demo_movies.h"
 #include "shell/game.h"
 #include "shell/loop.h"
-#include "shell/movie.h"
 #include "shell/platform.h"
-#include "shell/recording.h"
+#include "shell/save.h"
 #include "tests/support.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
+#include "world/pickups.h"
 #include "world/playfield.h"
 
 namespace {
@@ -59,47 +61,41 @@ void expectSameTitle(const TitleSnapshot& before, const TitleSnapshot& after) {
     EXPECT_TRUE(after.pixels == before.pixels) << "the title's pixels differ";
 }
 
-int32_t eggsLeft() {
-    int32_t eggs = 0;
-    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
-        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) eggs += tileAt(column, row) == TILE_EGG;
-    }
-    return eggs;
-}
-
 // A game played and left before the demo, so that nothing the demo shows comes from a fresh
 // program by chance: swans have drawn from rand(), counters have moved, the volume is down.
 const char PLAYED_FIRST[] =
     "0 keydown tab\n2 keyup tab\n100 keydown right\n160 keyup right\n170 joydown 17\n174 joyup 17\n"
     "300 keydown escape\n302 keyup escape\n";
 
+// The game headless with the demo on, from a movie's events; passes() counts the passes run.
 struct DemoRun {
-    HeadlessRun run = {{}, 0, 0};
-    DemoRun(const char* movie) {
+    DemoRun(const char* text) {
+        Movie movie;
         std::string error;
-        EXPECT_EQ(parseMovie(movie, run.events, error), 1) << error;
-        EXPECT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+        EXPECT_EQ(parseMovie(text, movie, error), 1) << error;
+        EXPECT_EQ(startHeadless(sourceDir().c_str(), 0, movie.events), 0);
         enableDemo();
     }
     ~DemoRun() { stopHeadless(); }
-    void pass() { runHeadlessPass(run); }
+    void pass() { runHeadlessPass(); }
+    int32_t passes() const { return programPasses(); }
 };
 
 TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
     DemoRun demo(PLAYED_FIRST);
     // Back on the title after the game; the demo waits for 800 passes without input, counted
     // from the pass after the last key (302).
-    while (demo.run.pass < 400) demo.pass();
+    while (demo.passes() < 400) demo.pass();
     ASSERT_EQ(gameState, STATE_TITLE);
     ASSERT_GT(playFrameCounter, 0);
     int32_t idleFrom = 303;
     for (int32_t movie = 0; movie < DEMO_MOVIE_COUNT; ++movie) {
         TitleSnapshot before;
         int32_t started = -1;
-        while (started < 0 && demo.run.pass < idleFrom + 5000) {
+        while (started < 0 && demo.passes() < idleFrom + 5000) {
             before = snapshot();
             demo.pass();
-            if (demoRunning()) started = demo.run.pass;
+            if (demoRunning()) started = demo.passes();
         }
         ASSERT_GE(started, 0) << "no demo started";
         if (movie == 0) {
@@ -107,11 +103,11 @@ TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
         }
         // The demo's game: a fresh program's, so the movie's level ends as it does headless.
         int32_t levelDone = -1, eggsAtEnd = -1, livesAtEnd = -1, level0 = -1;
-        while (demoRunning() && demo.run.pass < started + 5000) {
+        while (demoRunning() && demo.passes() < started + 5000) {
             demo.pass();
             if (gameState == STATE_PLAYING && level0 < 0) level0 = level;
             if (gameState == STATE_LEVEL_DONE && levelDone < 0) {
-                levelDone = demo.run.pass - 1 - started;  // the demo's own pass number
+                levelDone = demo.passes() - 1 - started;  // the demo's own pass number
                 eggsAtEnd = eggsLeft();
                 livesAtEnd = lives;
             }
@@ -125,7 +121,7 @@ TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
         }
         // The pass that ended the demo was a title pass again, drawn and kept as before.
         expectSameTitle(before, snapshot());
-        idleFrom = demo.run.pass;
+        idleFrom = demo.passes();
     }
 }
 
@@ -139,20 +135,17 @@ TEST(Demo, AKeyEndsItAndARecordingOfItReplaysWithoutIt) {
         DemoRun demo(PLAYED_FIRST);
         ASSERT_EQ(startRecording(path, error), 1) << error;
         TitleSnapshot before;
-        while (!demoRunning() && demo.run.pass < 2000) {
+        while (!demoRunning() && demo.passes() < 2000) {
             before = snapshot();
             demo.pass();
-            recordPass();
         }
         ASSERT_TRUE(demoRunning());
         for (int32_t pass = 0; pass < 200; ++pass) {
             demo.pass();
-            recordPass();
         }
         ASSERT_EQ(gameState, STATE_PLAYING);
         queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_TAB));
         demo.pass();
-        recordPass();
         EXPECT_FALSE(demoRunning());
         EXPECT_EQ(heldInputs.start, 0);  // the press ended the demo and nothing else
         expectSameTitle(before, snapshot());
@@ -160,29 +153,25 @@ TEST(Demo, AKeyEndsItAndARecordingOfItReplaysWithoutIt) {
         queueScriptedEvent(keyEvent(SDL_KEYUP, SDLK_TAB));
         for (int32_t pass = 0; pass < 20; ++pass) {
             demo.pass();
-            recordPass();
         }
         queueScriptedEvent(keyEvent(SDL_KEYDOWN, SDLK_TAB));
         for (int32_t pass = 0; pass < 300; ++pass) {
             demo.pass();
-            recordPass();
         }
         ASSERT_EQ(finishRecording(error), 1) << error;
     }
     std::string recorded = stateLine(0);
     EXPECT_EQ(gameState, STATE_PLAYING);
 
-    std::ifstream file(path);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = readFile(path);
     std::filesystem::remove_all(folder);
-    HeadlessRun run = {{}, 0, 0};
-    ASSERT_EQ(parseMovie(text, run.events, error), 1) << error;
+    Movie movie;
+    ASSERT_EQ(parseMovie(text, movie, error), 1) << error;
     // The player's events only: the demo's are not, nor the press that ended it.
-    EXPECT_EQ(run.events.size(), 8u + 2u) << text;
-    MovieEnd end = {};
-    ASSERT_EQ(findMovieEnd(text, end), 1);
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
-    while (run.pass < end.passes) runHeadlessPass(run);
+    EXPECT_EQ(movie.events.size(), 8u + 2u) << text;
+    ASSERT_EQ(movie.ended, 1);
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0, movie.events), 0);
+    while (programPasses() < movie.end.passes) runHeadlessPass();
     EXPECT_EQ(stateLine(0), recorded);
     stopHeadless();
 }
@@ -201,19 +190,18 @@ TEST(Demo, CaptionIsShownFromTheGetReadyPause) {
     DemoRun demo("");
     plainDelay = platform.delay;
     platform.delay = delayKeepingGetReady;
-    while (!demoRunning() && demo.run.pass < 2000) demo.pass();
+    while (!demoRunning() && demo.passes() < 2000) demo.pass();
     ASSERT_TRUE(demoRunning());
     getReadyPixels.clear();
-    while (getReadyPixels.empty() && demo.run.pass < 2100) demo.pass();
+    while (getReadyPixels.empty() && demo.passes() < 2100) demo.pass();
     platform.delay = plainDelay;
     ASSERT_FALSE(getReadyPixels.empty()) << "the demo never paused on get ready";
     EXPECT_TRUE(getReadyPixels == snapshot().pixels) << "the pause showed the screen without the caption";
 }
 
 TEST(Demo, HeadlessRunnerShowsNoDemoUnlessAsked) {
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
-    HeadlessRun run = {{}, 0, 0};
-    while (run.pass < DEMO_IDLE_PASSES + 50) runHeadlessPass(run);
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0, {}), 0);
+    while (programPasses() < DEMO_IDLE_PASSES + 50) runHeadlessPass();
     EXPECT_FALSE(demoRunning());
     EXPECT_EQ(gameState, STATE_TITLE);
     stopHeadless();

@@ -15,12 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "files/read_file.h"
 #include "shell/assets.h"
+#include "shell/game.h"
 #include "shell/loop.h"
-#include "shell/movie.h"
 #include "tests/support.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
 
 namespace {
 
@@ -101,11 +104,9 @@ std::vector<std::string> namesEndingIn(const std::string& suffix) {
 std::vector<std::string> movieNames() { return namesEndingIn(".movie"); }
 
 std::string readText(const std::string& path, bool& found) {
-    std::ifstream in(path);
-    found = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    found = readWholeFile(path, TEST_FILE_MOST_BYTES, text).empty();
+    return text;
 }
 
 // The start level that the movie's notes give ("Start level N" or "--start-level N"); 0 when
@@ -180,34 +181,34 @@ std::vector<Screen> fewScreens(const std::vector<Screen>& taken) {
 Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error) {
     Digest digest;
     digest.startLevel = startLevel;
-    HeadlessRun run = {{}, 0, 0};
+    Movie movie;
     std::string path = moviesDir() + "/" + name + ".movie";
-    if (!loadMovie(path, run.events, error)) {
+    if (!loadMovie(path, movie, error)) {
         error = path + ": " + error;
         return digest;
     }
     if (maxPasses == 0) {
-        int32_t lastEvent = run.events.empty() ? 0 : run.events.back().pass;
+        int32_t lastEvent = movie.events.empty() ? 0 : movie.events.back().pass;
         maxPasses = std::min(lastEvent + PASSES_AFTER_LAST_EVENT, MOST_PASSES);
     }
-    if (startHeadless(sourceDir().c_str(), startLevel) != 0) {
+    if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
         error = "the pictures did not load";
         return digest;
     }
     uint64_t hash = FNV_OFFSET;
-    while (run.pass < maxPasses && !loopDone) {
-        int32_t pass = run.pass;
-        runHeadlessPass(run);
+    while (programPasses() < maxPasses && !loopDone) {
+        int32_t pass = programPasses();
+        runHeadlessPass();
         std::string line = stateLine(pass);
         line += '\n';
         hash = fnv(hash, line.data(), line.size());
-        bool last = run.pass == maxPasses || loopDone;
+        bool last = programPasses() == maxPasses || loopDone;
         if ((pass + 1) % STRETCH_PASSES == 0 || last) {
             digest.stretches.push_back(hash);
             digest.screens.push_back({pass, screenDigest()});
         }
     }
-    digest.passes = run.pass;
+    digest.passes = programPasses();
     stopHeadless();
     return digest;
 }

@@ -9,13 +9,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
+#include "files/read_file.h"
 #include "shell/assets.h"
 
-const char* const SOUND_NAMES[8] = {"leftrite", "fall", "jump", "updown", "egg", "grain", "tune", "applause"};
 
 static const int SOUND_RATE = 11025;
 
@@ -69,8 +68,9 @@ void writeFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    std::string bytes;
+    readWholeFile(path, TEST_FILE_MOST_BYTES, bytes);
+    return bytes;
 }
 
 static void put16(std::string& out, uint32_t value) {
@@ -174,12 +174,12 @@ std::string makeStandInFolder(StandInSounds sounds, int bits) {
     std::string picture = bmpBytes(STAND_IN_SIZE, STAND_IN_SIZE, bits, STAND_IN_COLOUR);
     for (const SheetFile& sheet : SHEET_FILES) putFile(folder + "/" + sheet.path, picture);
     // The desktop window's icon too, so that the game starts without a word about it.
-    putFile(picturePath(folder, "icon"), picture);
+    putFile(folder + "/" + ICON_FILE, picture);
     if (sounds == WITHOUT_SOUNDS) return folder;
     std::filesystem::create_directory(folder + "/sound");
-    for (const char* name : SOUND_NAMES) {
-        int length = std::strcmp(name, "tune") == 0 ? STAND_IN_TUNE_MS : STAND_IN_SOUND_MS;
-        putFile(soundPath(folder, name), wavBytes(length));
+    for (const SoundFile& sound : SOUND_FILES) {
+        int length = sound.chunk == &assets.tuneSound ? STAND_IN_TUNE_MS : STAND_IN_SOUND_MS;
+        putFile(folder + "/" + sound.path, wavBytes(length));
     }
     return folder;
 }

@@ -17,7 +17,9 @@
 // folder into shell commands); it never returns an empty name that would point elsewhere.
 std::string makeTempDir();
 
-// Writes bytes to a file, replacing it; reads a whole file ("" when it cannot be read).
+// Writes bytes to a file, replacing it; reads a whole file of up to TEST_FILE_MOST_BYTES ("" when
+// it cannot be read).
+static const int64_t TEST_FILE_MOST_BYTES = 256 * 1024 * 1024;
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
 
@@ -53,9 +55,6 @@ std::string makeStandInFolder(StandInSounds sounds, int bits = 8);
 // The path of a sheet ("runner") or a sound ("tune") inside a game folder.
 std::string picturePath(const std::string& folder, const char* sheet);
 std::string soundPath(const std::string& folder, const char* sound);
-
-// The base names of the eight sounds.
-extern const char* const SOUND_NAMES[8];
 
 // A playfield drawn as text, one string of up to 20 characters per row, the top row first:
 // '.' empty, '#' floor, 'H' ladder, 'o' egg, ':' grain. A short row leaves its last columns

@@ -8,37 +8,39 @@
 #include <string>
 #include <vector>
 
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/program.h"
 #include "shell/assets.h"
 #include "shell/cues.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/save.h"
 #include "tests/support.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
 #include "world/levels.h"
 
 namespace {
 
-// The state dump of each pass, from the pass about to run on.
-std::vector<std::string> runPasses(HeadlessRun& run, int32_t passes) {
+// The state dump of each of the next passes, numbered from 0.
+std::vector<std::string> runPasses(int32_t passes) {
     std::vector<std::string> lines;
     for (int32_t i = 0; i < passes && !loopDone; ++i) {
-        int32_t pass = run.pass;
-        runHeadlessPass(run);
-        lines.push_back(stateLine(pass));
+        runHeadlessPass();
+        lines.push_back(stateLine(i));
     }
     return lines;
 }
 
-// A game of level 1 (three swans) with right and jump held from pass 2 on.
-HeadlessRun startedGame() {
-    HeadlessRun run = {{}, 0, 0};
-    run.events.push_back({0, keyEvent(SDL_KEYDOWN, SDLK_TAB)});
-    run.events.push_back({1, keyEvent(SDL_KEYUP, SDLK_TAB)});
-    run.events.push_back({2, keyEvent(SDL_KEYDOWN, SDLK_RIGHT)});
-    run.events.push_back({3, keyEvent(SDL_KEYDOWN, SDLK_SPACE)});
-    return run;
+// A game of level 1 (three swans) with right and jump held from pass 2 on, headless.
+int startGame() {
+    std::vector<MovieEvent> events = {
+        {0, keyEvent(SDL_KEYDOWN, SDLK_TAB)},
+        {1, keyEvent(SDL_KEYUP, SDLK_TAB)},
+        {2, keyEvent(SDL_KEYDOWN, SDLK_RIGHT)},
+        {3, keyEvent(SDL_KEYDOWN, SDLK_SPACE)},
+    };
+    return startHeadless(sourceDir().c_str(), 1, events);
 }
 
 TEST(Game, NewGameStartsFullAtTheGivenLevel) {
@@ -61,20 +63,18 @@ TEST(Game, NewGameStartsFullAtTheGivenLevel) {
 
 // A restored save plays on exactly as the game did from it, rand() and all, any number of times.
 TEST(Game, RestoredSaveReplaysTheSamePasses) {
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 1), 0);
+    ASSERT_EQ(startGame(), 0);
     // Only the first start-up of a process takes rand() over, before anything drew from it.
     if (!randomIsSaved()) GTEST_SKIP() << "rand() was drawn from before this process started the game";
-    HeadlessRun run = startedGame();
-    runPasses(run, 60);
+    // Past the movie's last event, so that only the game itself decides what follows.
+    runPasses(60);
     ASSERT_EQ(gameState, STATE_PLAYING);
     GameSave save;
     saveGame(save);
-    HeadlessRun from = run;
-    std::vector<std::string> first = runPasses(run, 400);
+    std::vector<std::string> first = runPasses(400);
     for (int attempt = 0; attempt < 2; ++attempt) {
         restoreGame(save);
-        run = from;
-        EXPECT_EQ(runPasses(run, 400), first) << "attempt " << attempt;
+        EXPECT_EQ(runPasses(400), first) << "attempt " << attempt;
     }
     stopHeadless();
 }
@@ -82,14 +82,12 @@ TEST(Game, RestoredSaveReplaysTheSamePasses) {
 // After a whole game the program starts over as a fresh one: the same movie gives the same
 // dump, and rand() draws an unseeded program's numbers.
 TEST(Game, ResetProgramStartsOverAsAFreshProgram) {
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 1), 0);
-    HeadlessRun run = startedGame();
-    std::vector<std::string> first = runPasses(run, 500);
+    ASSERT_EQ(startGame(), 0);
+    std::vector<std::string> first = runPasses(500);
     stopHeadless();
 
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 1), 0);
-    run = startedGame();
-    EXPECT_EQ(runPasses(run, 500), first);
+    ASSERT_EQ(startGame(), 0);
+    EXPECT_EQ(runPasses(500), first);
     stopHeadless();
 
     resetProgram();

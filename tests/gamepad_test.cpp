@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/events.h"
+#include "desktop/gamepad.h"
+#include "drive/clock.h"
+#include "drive/input.h"
 #include "shell/controls.h"
-#include "shell/gamepad.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
@@ -41,12 +44,15 @@ std::string named(const SDL_Event& event) {
     return "type " + std::to_string(event.type);
 }
 
-// Feeds one raw event through the seam and returns every event the game is then given.
+// The desktop's devices with the scripted queue standing in for SDL's.
+int scriptedDesktopEvent(SDL_Event* event) { return filterDesktopEvents(takeScriptedEvent, event); }
+
+// Feeds one raw event through the filter and returns every event the game is then given.
 std::string through(const SDL_Event& raw) {
     queueScriptedEvent(raw);
     std::string taken;
     SDL_Event record = SDL_Event{};
-    while (platformPollEvent(&record)) taken += (taken.empty() ? "" : " ") + named(record);
+    while (scriptedDesktopEvent(&record)) taken += (taken.empty() ? "" : " ") + named(record);
     return taken;
 }
 
@@ -115,7 +121,7 @@ TEST_F(Gamepad, FaceButtonsJumpStartStartsBackQuits) {
     });
 }
 
-// The handheld (translation off) and the headless runner take joystick buttons as they come.
+// Without the pads turned on the desktop's filter hands joystick events on as they come.
 TEST(GamepadOff, ButtonsPassUnchanged) {
     useScriptedEvents();
     EXPECT_EQ(through(buttonEvent(SDL_JOYBUTTONDOWN, 4)), "+4");
@@ -126,6 +132,7 @@ TEST(GamepadOff, ButtonsPassUnchanged) {
 TEST_F(Gamepad, FrameLoopSeesTheHandheldsButtons) {
     useVirtualClock();
     resetFrameLoop();
+    usePlayerInput(scriptedDesktopEvent);
     gameState = 0;  // no state handler: only the controls are looked at
     queueScriptedEvent(axisEvent(0, 20000));
     queueScriptedEvent(axisEvent(1, 20000));

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "drive/recording.h"
 #include "shell/controls.h"
 #include "shell/loop.h"
-#include "shell/movie.h"
 #include "shell/platform.h"
-#include "shell/recording.h"
 #include "tests/support.h"
-#include "tools/sim/headless.h"
 
 namespace {
 
@@ -30,13 +32,6 @@ struct TempFolder {
         return full;
     }
 };
-
-std::string readText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 std::string inSource(const std::string& command) { return "cd '" + sourceDir() + "' && " + command; }
 
@@ -56,14 +51,14 @@ TEST(MovieFile, OnlyAnUnfinishedLastLineIsForgiven) {
         {"0 keydown tab\n# end passes 1", 1, 1, ""},              // a comment needs no newline
     };
     for (const Case& c : cases) {
-        std::vector<MovieEvent> events;
-        std::string error, warning;
-        int ok = parseMovie(c.text, events, error, warning);
+        Movie movie;
+        std::string error;
+        int ok = parseMovie(c.text, movie, error);
         EXPECT_EQ(ok, c.ok) << c.text;
-        EXPECT_EQ(events.size(), c.events) << c.text;
-        const std::string& said = c.ok ? warning : error;
+        EXPECT_EQ(movie.events.size(), c.events) << c.text;
+        const std::string& said = c.ok ? movie.warning : error;
         if (c.message[0] == '\0') {
-            EXPECT_EQ(warning, "") << c.text;
+            EXPECT_EQ(movie.warning, "") << c.text;
         } else {
             EXPECT_EQ(said.find(c.message), 0u) << c.text << " -> " << said;
         }
@@ -76,8 +71,11 @@ TEST(MovieFile, OnlyAnUnfinishedLastLineIsForgiven) {
 TEST(MovieFile, EndLineReadsBackAndTheLastOneCounts) {
     MovieEnd written = {2345, 6, 9, 0, 123450, 20000};
     std::string text = "0 keydown tab\n" + movieEndLine({1, 1, 0, 0, 0, 0}) + "\n" + movieEndLine(written) + "\n";
-    MovieEnd read = {};
-    ASSERT_EQ(findMovieEnd(text, read), 1);
+    Movie movie;
+    std::string error;
+    ASSERT_EQ(parseMovie(text, movie, error), 1) << error;
+    ASSERT_EQ(movie.ended, 1);
+    const MovieEnd& read = movie.end;
     EXPECT_EQ(read.passes, 2345);
     EXPECT_EQ(read.state, 6);
     EXPECT_EQ(read.level, 9);
@@ -86,7 +84,8 @@ TEST(MovieFile, EndLineReadsBackAndTheLastOneCounts) {
     EXPECT_EQ(read.playFrameCounter, 20000);
     for (const char* other : {"# end of the game\n", "# end passes 5 state 1\n", "0 keydown tab\n",
                               "# end passes -5 state 1 level 0 lives 0 score 0 playFrameCounter 0\n"}) {
-        EXPECT_EQ(findMovieEnd(other, read), 0) << other;
+        ASSERT_EQ(parseMovie(other, movie, error), 1) << error;
+        EXPECT_EQ(movie.ended, 0) << other;
     }
 }
 
@@ -96,7 +95,7 @@ TEST(MovieFile, EndLineReadsBackAndTheLastOneCounts) {
 TEST(Recording, ReplaysHeadlessToTheSameVolumeAndControls) {
     TempFolder folder;
     std::string path = folder.path + "/run.movie";
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0, {}), 0);
     std::string error;
     ASSERT_EQ(startRecording(path, error), 1) << error;
     SDL_Event mouse = SDL_Event{};
@@ -116,8 +115,7 @@ TEST(Recording, ReplaysHeadlessToTheSameVolumeAndControls) {
         for (const Step& step : steps) {
             if (step.pass == pass) queueScriptedEvent(step.event);
         }
-        runFramePass();
-        recordPass();
+        runHeadlessPass();
     }
     int32_t volume = masterVolume;
     int32_t left = heldInputs.left;
@@ -126,19 +124,18 @@ TEST(Recording, ReplaysHeadlessToTheSameVolumeAndControls) {
     EXPECT_EQ(volume, 128 - 7);  // passes 2 to 8
     EXPECT_EQ(left, 1);
 
-    std::string text = readText(path);
+    std::string text = readFile(path);
     EXPECT_EQ(text.find("# eggrun "), 0u) << text;
     EXPECT_NE(text.find("\n9 keyup 0\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n13 "), std::string::npos) << text;  // the mouse after a key: nothing
-    MovieEnd end = {};
-    ASSERT_EQ(findMovieEnd(text, end), 1);
-    EXPECT_EQ(end.passes, 30);
+    Movie movie;
+    ASSERT_EQ(parseMovie(text, movie, error), 1) << error;
+    ASSERT_EQ(movie.ended, 1);
+    EXPECT_EQ(movie.end.passes, 30);
 
-    HeadlessRun run = {{}, 0, 0};
-    ASSERT_EQ(parseMovie(text, run.events, error), 1) << error;
     masterVolume = MAX_VOLUME;  // as a fresh program has it
-    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0), 0);
-    while (run.pass < end.passes) runHeadlessPass(run);
+    ASSERT_EQ(startHeadless(sourceDir().c_str(), 0, movie.events), 0);
+    while (programPasses() < movie.end.passes) runHeadlessPass();
     EXPECT_EQ(masterVolume, volume);
     EXPECT_EQ(heldInputs.left, left);
     stopHeadless();
@@ -170,22 +167,22 @@ TEST(Replay, GameShowsTheRunnersFramesAndRecordsTheSameRun) {
                                         folder.path + "/dump"));
     ASSERT_EQ(sim.status, 0) << sim.output;
     for (int32_t pass : shots) {
-        std::string gameShot = readText(folder.path + "/game-" + std::to_string(pass) + ".bmp");
+        std::string gameShot = readFile(folder.path + "/game-" + std::to_string(pass) + ".bmp");
         ASSERT_FALSE(gameShot.empty()) << pass;
-        EXPECT_TRUE(gameShot == readText(folder.path + "/sim-" + std::to_string(pass) + ".bmp")) << "pass " << pass;
+        EXPECT_TRUE(gameShot == readFile(folder.path + "/sim-" + std::to_string(pass) + ".bmp")) << "pass " << pass;
     }
 
-    std::vector<MovieEvent> original, again;
+    Movie original, again;
     std::string error;
     ASSERT_EQ(loadMovie(sourceDir() + "/" + movie, original, error), 1) << error;
     ASSERT_EQ(loadMovie(recorded, again, error), 1) << error;
     std::string originalLines, againLines;
-    for (const MovieEvent& event : original) originalLines += movieLine(event) + "\n";
-    for (const MovieEvent& event : again) againLines += movieLine(event) + "\n";
+    for (const MovieEvent& event : original.events) originalLines += movieLine(event) + "\n";
+    for (const MovieEvent& event : again.events) againLines += movieLine(event) + "\n";
     EXPECT_EQ(againLines, originalLines);
-    MovieEnd end = {};
-    ASSERT_EQ(findMovieEnd(readText(recorded), end), 1);
-    std::string dump = readText(folder.path + "/dump");
+    ASSERT_EQ(again.ended, 1);
+    const MovieEnd& end = again.end;
+    std::string dump = readFile(folder.path + "/dump");
     std::string last = dump.substr(dump.rfind('\n', dump.size() - 2) + 1);
     EXPECT_EQ(last.find("{\"pass\":" + std::to_string(end.passes - 1) + ",\"state\":" + std::to_string(end.state) +
                         ",\"level\":" + std::to_string(end.level) + ",\"lives\":" + std::to_string(end.lives) +

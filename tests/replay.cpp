@@ -6,19 +6,11 @@
 #include "actors/flyer.h"
 #include "actors/runner.h"
 #include "actors/swans.h"
+#include "drive/headless.h"
+#include "drive/program.h"
 #include "shell/game.h"
-#include "shell/loop.h"
 #include "tests/support.h"
-#include "tools/sim/headless.h"
-#include "world/playfield.h"
-
-static int32_t countEggs() {
-    int32_t eggs = 0;
-    for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-        for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) eggs += tileAt(column, row) == TILE_EGG;
-    }
-    return eggs;
-}
+#include "world/pickups.h"
 
 static int32_t countSwans() {
     int32_t present = 0;
@@ -35,21 +27,21 @@ static int32_t swanTouching() {
 
 std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel, int32_t maxPasses) {
     std::vector<PassRecord> passes;
-    HeadlessRun run = {{}, 0, 0};
+    Movie movie;
     std::string error;
     std::string path = sourceDir() + "/tests/movies/" + name + ".movie";
-    if (!loadMovie(path, run.events, error)) {
+    if (!loadMovie(path, movie, error)) {
         ADD_FAILURE() << path << ": " << error;
         return passes;
     }
-    if (startHeadless(sourceDir().c_str(), startLevel) != 0) {
+    if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
         ADD_FAILURE() << "the pictures did not load";
         return passes;
     }
-    while (run.pass < maxPasses && !loopDone) {
-        runHeadlessPass(run);
+    while (programPasses() < maxPasses && !loopDone) {
+        runHeadlessPass();
         passes.push_back({gameState, level, lives, score, bonus, timeLeft, loopDone, runner.x,
-                          runner.y, countEggs(), countSwans(), swanTouching(), flyer.caged,
+                          runner.y, eggsLeft(), countSwans(), swanTouching(), flyer.caged,
                           flyerTouchesRunner(flyer, runner)});
     }
     stopHeadless();

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "shell/shots.h"
+#include "drive/shots.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include "actors/flyer.h"
 #include "actors/runner.h"
+#include "drive/clock.h"
+#include "drive/input.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"

@@ -15,6 +15,7 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
+#include "shell/platform.h"
 #include "shell/states.h"
 #include "world/levels.h"
 #include "world/pickups.h"
@@ -22,20 +23,17 @@
 #include "world/reset.h"
 
 void openTestScreen() {
-    assets.screen = SDL_SetVideoMode(320, 240, 8, 0);
+    assets.screen = openPlainScreen("");
     SDL_Init(SDL_INIT_VIDEO);
 }
 
-void openTestMixer() { Mix_OpenAudio(11025, AUDIO_S16LSB, 2, 128); }
+void openTestMixer() { openMixer(); }
 
 void loadTestChunks() {
     openTestMixer();
-    // Four seconds of 16-bit stereo at 11025 Hz; the mixer plays it in place, never frees it.
-    static Uint8 silence[11025 * 2 * 2 * 4];
-    Mix_Chunk** chunks[] = {&assets.leftriteSound, &assets.fallSound,  &assets.jumpSound,
-                            &assets.updownSound,   &assets.eggSound,   &assets.grainSound,
-                            &assets.tuneSound,     &assets.applauseSound};
-    for (Mix_Chunk** chunk : chunks) *chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
+    // Four seconds of the mixer's own 16-bit stereo; the mixer plays it in place, never frees it.
+    static Uint8 silence[MIXER_RATE * 2 * MIXER_OUTPUT_CHANNELS * 4];
+    for (const SoundFile& file : SOUND_FILES) *file.chunk = Mix_QuickLoad_RAW(silence, sizeof silence);
 }
 
 SDL_Surface* makeSheet(int width, int height, Uint8 fill) {
@@ -57,9 +55,7 @@ Uint8 screenPixel(int x, int y) { return surfacePixel(assets.screen, x, y); }
 void loadRows(const char* const* rows, int rowCount) {
     int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS];
     tilesFromRows(rows, rowCount, tiles);
-    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
-        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) setTile(column, row, tiles[row][column]);
-    }
+    loadTiles(tiles);
 }
 
 void playFrame() { updateRunnerPartOfFrame(); }
@@ -69,23 +65,6 @@ void releaseControls() {
     int32_t previousQuit = controls.previousQuit;
     controls = Controls{};
     controls.previousQuit = previousQuit;
-}
-
-SDL_Event keyEvent(Uint8 type, SDLKey key) {
-    SDL_Event event = {};
-    event.type = type;
-    event.key.type = type;
-    event.key.keysym.sym = key;
-    return event;
-}
-
-SDL_Event buttonEvent(Uint8 type, int button, int joystick) {
-    SDL_Event event = {};
-    event.type = type;
-    event.jbutton.type = type;
-    event.jbutton.which = static_cast<Uint8>(joystick);
-    event.jbutton.button = static_cast<Uint8>(button);
-    return event;
 }
 
 void setUpPlay(int32_t newLevel, bool keepGrid) {

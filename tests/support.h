@@ -9,7 +9,7 @@
 
 #include "tests/fixtures.h"
 
-// Opens the real 320x240 8-bit screen (dummy video driver) and sets assets.screen.
+// Opens the game's plain screen (dummy video driver) and sets assets.screen.
 void openTestScreen();
 // Opens the mixer on the dummy audio driver, as start-up does.
 void openTestMixer();
@@ -38,11 +38,6 @@ void playFrame();
 
 // Releases every control flag.
 void releaseControls();
-
-// A key press or release record, as SDL delivers it.
-SDL_Event keyEvent(Uint8 type, SDLKey key);
-// A joystick-button press or release record.
-SDL_Event buttonEvent(Uint8 type, int button, int joystick = 0);
 
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();

@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "actors/runner.h"
+#include "drive/best_score.h"
+#include "drive/clock.h"
+#include "drive/demo.h"
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "files/whole_number.h"
 #include "shell/assets.h"
-#include "shell/best_score.h"
-#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
-#include "shell/whole_number.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"  // the movie parser comes with it
 #include "web/page.h"
 
 struct ReplayOptions {
@@ -39,65 +43,61 @@ static const int32_t FAST_PASSES_PER_YIELD = 500;
 static int playGame() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
-    platform.pollEvent = pagePollEvent;
     // The page puts the best score from its local storage into this file before the game
     // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
     useBestScoreFile(PAGE_BEST_SCORE_FILE);
-    int32_t keptBest = bestScore;
     StartupOptions options = {"", 1};
     if (startUp(options) != 0) {
         reportError("the game could not start");
         return 1;
     }
     resetFrameLoop();
+    usePlayerInput(pagePollEvent);
     // As on the desktop: after 20 seconds on the title with no key, the demo plays.
     enableDemo();
-    int32_t pass = 0;
+    int32_t keptBest = bestScore;
     while (!loopDone) {
-        runFramePass();
+        int32_t pass = programPasses();
+        runProgramPass();
         reportPass(pass, gameState, runner.x, runner.y);
-        if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
+        if (bestScore != keptBest) keepBestScoreInPage(PAGE_BEST_SCORE_FILE);
         keptBest = bestScore;
-        ++pass;
     }
-    // A game still going when the program ends has ended too.
-    recordBestScore(score);
-    if (bestScore != keptBest) keepBestScore(PAGE_BEST_SCORE_FILE);
     // Blacks the screen and frees everything; there is no menu program to hand over to here.
-    shutDownAndHandOver();
+    endProgram("eggrun");
+    if (bestScore != keptBest) keepBestScoreInPage(PAGE_BEST_SCORE_FILE);
     reportEnded("quit");
     return 0;
 }
 
 static int runReplay(const ReplayOptions& options) {
-    std::vector<MovieEvent> events;
+    Movie movie;
     std::string error;
-    if (!loadMovie(options.moviePath, events, error)) {
+    if (!loadMovie(options.moviePath, movie, error)) {
         reportError(("the movie does not play: " + error).c_str());
         return 2;
     }
     paintEveryFlip = !options.fast;
-    if (startHeadless("", options.startLevel) != 0) {
+    if (startHeadless("", options.startLevel, movie.events) != 0) {
         reportError("the game could not start");
         return 1;
     }
-    HeadlessRun run = {events, 0, 0};
     int32_t lastPass = -1;
-    while (run.pass < options.passes && !loopDone) {
+    while (programPasses() < options.passes && !loopDone) {
         Uint32 before = virtualClockNow();
-        lastPass = run.pass;
-        runHeadlessPass(run);
+        lastPass = programPasses();
+        runHeadlessPass();
         reportPass(lastPass, gameState, runner.x, runner.y);
         if (!options.fast) {
             // The pass's virtual sleeps, taken in real time: captions stay up as long as in play.
             emscripten_sleep(virtualClockNow() - before);
-        } else if (run.pass % FAST_PASSES_PER_YIELD == 0) {
+        } else if (programPasses() % FAST_PASSES_PER_YIELD == 0) {
             emscripten_sleep(0);
         }
     }
     paintScreen();
     std::string line = lastPass >= 0 ? stateLine(lastPass) : std::string();
-    reportReplayDone(run.pass, line.c_str());
+    reportReplayDone(programPasses(), line.c_str());
     stopHeadless();
     return 0;
 }

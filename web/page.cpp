@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "shell/controls.h"
+
 int paintEveryFlip = 1;
 
 static const int MAX_SCREEN_PIXELS = 320 * 240;
@@ -85,13 +87,8 @@ EM_JS(int, takePageKey, (), {
 
 int pagePollEvent(SDL_Event* event) {
     for (int key = takePageKey(); key >= 0; key = takePageKey()) {
-        SDL_Event keyEvent = SDL_Event{};
-        Uint8 type = (key >> 16) == 1 ? SDL_KEYDOWN : SDL_KEYUP;
-        keyEvent.type = type;
-        keyEvent.key.type = type;
-        keyEvent.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        keyEvent.key.keysym.sym = static_cast<SDLKey>(key & 0xFFFF);
-        SDL_PushEvent(&keyEvent);
+        SDL_Event pressed = keyEvent((key >> 16) == 1 ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(key & 0xFFFF));
+        SDL_PushEvent(&pressed);
     }
     return SDL_PollEvent(event);
 }
@@ -109,11 +106,11 @@ EM_JS(void, reportReplayToPage, (int passesRun, const char* stateLine), {
     if (window.eggrunPage) window.eggrunPage.replayDone(passesRun, UTF8ToString(stateLine));
 });
 
-EM_JS(void, keepBestScoreInPage, (const char* path), {
+EM_JS(void, keepBestScoreFileInPage, (const char* path), {
     if (window.eggrunPage) window.eggrunPage.keepBestScore(FS.readFile(UTF8ToString(path), {encoding: 'utf8'}));
 });
 
-void keepBestScore(const char* path) { keepBestScoreInPage(path); }
+void keepBestScoreInPage(const char* path) { keepBestScoreFileInPage(path); }
 
 void reportPass(int pass, int state, int runnerX, int runnerY) { reportPassToPage(pass, state, runnerX, runnerY); }
 void reportEnded(const char* how) { reportEndToPage(how); }

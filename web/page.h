@@ -35,4 +35,4 @@ void reportReplayDone(int passesRun, const char* stateLine);
 
 // Copies the best score file the game wrote (in the page's memory, gone with the page) into
 // the page's local storage, from where the page puts it back before the next start.
-void keepBestScore(const char* path);
+void keepBestScoreInPage(const char* path);

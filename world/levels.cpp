@@ -25,10 +25,12 @@ const int32_t SWAN_START[LAYOUT_COUNT][SWAN_SLOTS][2] = {
 
 const int32_t LIFT_COLUMN[LAYOUT_COUNT] = {0, 0, 6, 12, 17, 10, 19, 0};
 
-void loadLayout(int32_t layout) {
+void loadTiles(const int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS]) {
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = PLAYFIELD_ROWS - 1; row >= 0; --row) {
-            playfield.cells[column * PLAYFIELD_ROWS + row] = LEVEL_TILES[layout][row][column];
+            playfield.cells[column * PLAYFIELD_ROWS + row] = tiles[row][column];
         }
     }
 }
+
+void loadLayout(int32_t layout) { loadTiles(LEVEL_TILES[layout]); }

@@ -21,3 +21,6 @@ extern const int32_t LIFT_COLUMN[LAYOUT_COUNT];
 
 // Copies a layout's tiles into the playfield; touches nothing else.
 void loadLayout(int32_t layout);
+// Copies a table of tiles, row 0 first as the layouts are written, into the playfield: the
+// layouts, the level checker's and the tests' own drawn playfields all load through it.
+void loadTiles(const int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS]);

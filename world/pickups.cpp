@@ -17,7 +17,7 @@ void addScore(int32_t points) {
     if ((old + points) / EXTRA_LIFE_POINTS > old / EXTRA_LIFE_POINTS) lives += 1;
 }
 
-static int32_t eggsLeft() {
+int32_t eggsLeft() {
     int32_t count = 0;
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {

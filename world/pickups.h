@@ -9,6 +9,8 @@ static const int32_t EXTRA_LIFE_POINTS = 10000;
 
 // Adds points and one life each time the score reaches a new multiple of 10000.
 void addScore(int32_t points);
+// The eggs still in the playfield; the last one taken ends the level.
+int32_t eggsLeft();
 // Takes the egg or grain in one cell, if there is one.
 void collectAt(int32_t column, int32_t row);
 // The most cells one position probes: two columns, and between rows two rows of each.

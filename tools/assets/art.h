@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/palette.h"
+
 // ---- text sources (source.cpp) ----
 
 struct Token {
@@ -44,9 +46,7 @@ bool splitOption(const std::string& word, std::string& key, std::string& value);
 
 // ---- colours and fonts (palette.cpp) ----
 
-// Index i of the screen's fixed palette: 3 bits of red, 3 of green, 2 of blue, each widened to
-// 0..255 by repeating its bits, exactly as SDL fills the palette of an 8-bit screen.
-void paletteColour(int32_t index, uint8_t& red, uint8_t& green, uint8_t& blue);
+// The screen's fixed palette is the game's own: paletteColour in draw/palette.h.
 
 struct NamedColour {
     std::string name;

@@ -30,12 +30,11 @@ static void putText(std::vector<uint8_t>& out, const char* text) {
 
 static const uint32_t BMP_FILE_HEADER = 14;
 static const uint32_t BMP_INFO_HEADER = 40;
-static const uint32_t PALETTE_SIZE = 256;
 
 // Uncompressed, bottom row first, every row padded to four bytes, the full screen palette.
 std::vector<uint8_t> encodeBmp(const Sheet& sheet) {
     uint32_t rowBytes = (static_cast<uint32_t>(sheet.width) + 3) & ~3u;
-    uint32_t pixelOffset = BMP_FILE_HEADER + BMP_INFO_HEADER + PALETTE_SIZE * 4;
+    uint32_t pixelOffset = BMP_FILE_HEADER + BMP_INFO_HEADER + static_cast<uint32_t>(PALETTE_SIZE) * 4;
     uint32_t imageSize = rowBytes * static_cast<uint32_t>(sheet.height);
     std::vector<uint8_t> out;
     putText(out, "BM");
@@ -51,9 +50,9 @@ std::vector<uint8_t> encodeBmp(const Sheet& sheet) {
     put32(out, imageSize);
     put32(out, 0);  // no physical size
     put32(out, 0);
-    put32(out, PALETTE_SIZE);
+    put32(out, static_cast<uint32_t>(PALETTE_SIZE));
     put32(out, 0);
-    for (uint32_t index = 0; index < PALETTE_SIZE; ++index) {
+    for (uint32_t index = 0; index < static_cast<uint32_t>(PALETTE_SIZE); ++index) {
         uint8_t red = 0, green = 0, blue = 0;
         paletteColour(static_cast<int32_t>(index), red, green, blue);
         out.push_back(blue);

@@ -18,13 +18,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "drive/clock.h"
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/program.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/save.h"
 #include "shell/states.h"
-#include "tools/sim/headless.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/plain_pictures.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/movie.h"
+#include "drive/movie.h"
 
 static int32_t eventCode(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) return event.key.keysym.sym;

@@ -6,7 +6,7 @@
 
 #include "actors/lift.h"
 #include "shell/controls.h"
-#include "shell/game.h"
+#include "shell/save.h"
 #include "world/pickups.h"
 
 // ---- The search back ----

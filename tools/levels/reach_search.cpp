@@ -12,11 +12,7 @@
 // ---- One frame of the runner ----
 
 void loadProofLayout(const LayoutTables& tables) {
-    for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
-        for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-            playfield.cells[column * PLAYFIELD_ROWS + row] = tables.tiles[row][column];
-        }
-    }
+    loadTiles(tables.tiles);
     lift.column = tables.liftColumn;
     lift.y = LIFT_START_Y;
 }

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "shell/whole_number.h"
+#include "drive/headless.h"
+#include "files/whole_number.h"
 #include "tools/planner/plan.h"
-#include "tools/sim/headless.h"
 
 static const int EXIT_SOLVED = 0;
 static const int EXIT_NOT_SOLVED = 1;

@@ -8,12 +8,13 @@
 #include <cstring>
 #include <queue>
 
-#include "shell/game.h"
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/program.h"
 #include "shell/loop.h"
-#include "shell/platform.h"
+#include "shell/save.h"
 #include "tools/levels/layout_rules.h"
 #include "tools/levels/play_proof.h"
-#include "tools/sim/headless.h"
 #include "world/levels.h"
 #include "world/pickups.h"
 
@@ -46,15 +47,6 @@ static const int32_t WAITS[] = {10, 30, 60, 120, 240};
 // Tries back at earlier eggs before giving up.
 static const int32_t BACKTRACKS_MAX = 400;
 
-static SDL_Event keyEvent(SDLKey key, int32_t down) {
-    SDL_Event event = SDL_Event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    return event;
-}
-
 // The key whose change turns one held set into the other; -1 when none or more than one does.
 static int32_t changedKey(int32_t from, int32_t to) {
     int32_t found = -1;
@@ -81,18 +73,11 @@ static GameSave playStart;
 static void playFrame(int32_t held, int32_t& current) {
     int32_t key = changedKey(current, held);
     if (key >= 0) {
-        queueScriptedEvent(keyEvent(CONTROL_KEYS[key].key, (held & CONTROL_KEYS[key].held) != 0));
+        int32_t down = (held & CONTROL_KEYS[key].held) != 0;
+        queueScriptedEvent(keyEvent(down ? SDL_KEYDOWN : SDL_KEYUP, CONTROL_KEYS[key].key));
     }
     current = held;
     runFramePass();
-}
-
-static int32_t eggsLeft() {
-    int32_t eggs = 0;
-    for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-        for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) eggs += tileAt(column, row) == TILE_EGG;
-    }
-    return eggs;
 }
 
 // ---- Where the swans will be ----
@@ -380,7 +365,8 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
                  graph.states.size());
     Predecessors before;
     findPredecessors(graph, before);
-    if (startHeadless(assetRoot, level) != 0) {
+    MovieEvent start = {0, keyEvent(SDL_KEYDOWN, SDLK_TAB)};
+    if (startHeadless(assetRoot, level, {start}) != 0) {
         std::fprintf(log, "the pictures did not load\n");
         return 0;
     }
@@ -389,10 +375,7 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
         std::fprintf(log, "this C library's rand() cannot be followed\n");
         return 0;
     }
-    HeadlessRun run = {{}, 0, 0};
-    MovieEvent start = {0, keyEvent(SDLK_TAB, 1)};
-    run.events.push_back(start);
-    while (run.pass < PASSES_BEFORE_PLAY) runHeadlessPass(run);
+    while (programPasses() < PASSES_BEFORE_PLAY) runHeadlessPass();
     if (gameState != STATE_PLAYING) {
         std::fprintf(log, "the game did not reach play\n");
         return 0;

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "drive/best_score.h"
+#include "drive/demo.h"
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "drive/shots.h"
+#include "files/whole_number.h"
 #include "shell/assets.h"
-#include "shell/best_score.h"
-#include "shell/demo.h"
 #include "shell/game.h"
-#include "shell/loop.h"
-#include "shell/movie.h"
-#include "shell/shots.h"
-#include "shell/whole_number.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
 
 struct Options {
     std::string eventsPath;
@@ -82,14 +82,14 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
 
-    HeadlessRun run = {{}, 0, 0};
+    Movie movie;
     if (!options.eventsPath.empty()) {
-        std::string error, warning;
-        if (!loadMovie(options.eventsPath, run.events, error, warning)) {
+        std::string error;
+        if (!loadMovie(options.eventsPath, movie, error)) {
             std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), error.c_str());
             return 2;
         }
-        if (!warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), warning.c_str());
+        if (!movie.warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), movie.warning.c_str());
     }
     FILE* dump = nullptr;
     if (options.dumpPath == "-") {
@@ -102,16 +102,16 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (startHeadless(options.assetRoot.c_str(), options.startLevel) != 0) {
+    if (startHeadless(options.assetRoot.c_str(), options.startLevel, movie.events) != 0) {
         if (dump != nullptr && dump != stdout) std::fclose(dump);
         return 1;
     }
     if (!options.bestScorePath.empty()) useBestScoreFile(options.bestScorePath);
     if (options.demo) enableDemo();
     int status = 0;
-    while (run.pass < options.passes && !loopDone) {
-        int32_t pass = run.pass;
-        runHeadlessPass(run);
+    while (programPasses() < options.passes && !loopDone) {
+        int32_t pass = programPasses();
+        runHeadlessPass();
         if (dump != nullptr) {
             std::string line = stateLine(pass);
             line += '\n';
@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
         status = 1;
     }
     // As the game does when it ends, a game still going is over too.
-    if (!options.bestScorePath.empty()) recordBestScore(score);
-    stopHeadless();
+    if (stopHeadless() != 0) status = 1;
     return status;
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "shell/controls.h"
-#include "shell/game.h"
 #include "shell/loop.h"
+#include "shell/save.h"
 #include "shell/states.h"
 #include "world/levels.h"
 #include "world/pickups.h"
@@ -37,10 +37,10 @@ PassState takePassState() {
     saveGame(pass);
     pass.quitEvent = frameEvent.type == SDL_QUIT;
     pass.badCell = -1;
+    pass.eggs = eggsLeft();
     for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
             int32_t code = tileAt(column, row);
-            if (code == TILE_EGG) ++pass.eggs;
             if (code == TILE_GRAIN) ++pass.grain;
             if ((code < TILE_EMPTY || code > TILE_GRAIN) && pass.badCell < 0) {
                 pass.badCell = column * PLAYFIELD_ROWS + row;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/game.h"
+#include "shell/save.h"
 
 // The game after a pass, as the checks need it: the whole game saved, and the grid summarised
 // as counts.

@@ -17,11 +17,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "drive/dump.h"
+#include "drive/headless.h"
+#include "drive/input.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "files/folders.h"
+#include "files/whole_number.h"
 #include "shell/game.h"
-#include "shell/loop.h"
-#include "tools/sim/dump.h"
-#include "tools/sim/headless.h"
-#include "shell/movie.h"
 #include "tools/soak/invariants.h"
 #include "tools/soak/plain_pictures.h"
 #include "tools/soak/player.h"
@@ -36,7 +39,7 @@ static const int32_t MOST_LEAVING_PASSES = 2000;
 
 struct Options {
     int64_t frames = 1000000;
-    uint64_t seed = 1;
+    int32_t seed = 1;
     int32_t runFrames = 5000;
     std::string assetRoot = ".";
     std::string outDir = ".";
@@ -65,16 +68,6 @@ static const char USAGE[] =
     "  --plain-pictures  draw with plain stand-in sheets instead of graphics/\n"
     "  --keep-movies     keep every run's movie, ending with its final state line\n";
 
-static int parseNumber(const char* text, int64_t low, int64_t high, int64_t& value) {
-    if (text == nullptr || *text == '\0') return 0;
-    char* end = nullptr;
-    errno = 0;
-    long long parsed = std::strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return 0;
-    value = parsed;
-    return 1;
-}
-
 static int parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
@@ -91,17 +84,16 @@ static int parseOptions(int argc, char** argv, Options& options) {
             continue;
         }
         const char* value = i + 1 < argc ? argv[++i] : nullptr;
-        int64_t number = 0;
+        std::string text = value != nullptr ? value : "";
+        int32_t number = 0;
         int ok = 1;
         if (option == "--frames") {
-            ok = parseNumber(value, 1, INT64_MAX, number);
+            ok = readWholeNumber(text, 1, INT32_MAX, number);
             options.frames = number;
         } else if (option == "--seed") {
-            ok = parseNumber(value, 0, INT64_MAX, number);
-            options.seed = static_cast<uint64_t>(number);
+            ok = readWholeNumber(text, 0, INT32_MAX, options.seed);
         } else if (option == "--run-frames") {
-            ok = parseNumber(value, 1, INT32_MAX - MOST_LEAVING_PASSES, number);
-            options.runFrames = static_cast<int32_t>(number);
+            ok = readWholeNumber(text, 1, INT32_MAX - MOST_LEAVING_PASSES, options.runFrames);
         } else if (option == "--assets" && value != nullptr) {
             options.assetRoot = value;
         } else if (option == "--out" && value != nullptr) {
@@ -112,7 +104,8 @@ static int parseOptions(int argc, char** argv, Options& options) {
             return 0;
         }
         if (!ok) {
-            std::fprintf(stderr, "eggrun-soak: %s needs a whole number, not %s\n", option.c_str(), value ? value : "nothing");
+            std::fprintf(stderr, "eggrun-soak: %s needs a whole number from %d, not %s\n", option.c_str(),
+                         option == "--seed" ? 0 : 1, value ? value : "nothing");
             return 0;
         }
     }
@@ -160,45 +153,45 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
     }
     writeLine(file, "# eggrun-soak --seed " + std::to_string(options.seed) + ", run " + std::to_string(run) +
                         ", start level " + std::to_string(startLevel));
-    if (startHeadless(options.assetRoot.c_str(), startLevel) != 0) {
+    if (startHeadless(options.assetRoot.c_str(), startLevel, {}) != 0) {
         close(file);
         return 2;
     }
     Player player;
     // Every (seed, run) pair gets a player of its own, from clumsy to keen.
-    startPlayer(player, (options.seed << 32) + static_cast<uint64_t>(run), 0);
+    startPlayer(player, (static_cast<uint64_t>(options.seed) << 32) + static_cast<uint64_t>(run), 0);
     player.skill = static_cast<int32_t>(playerRandom(player) % (MOST_SKILL + 1));
-    HeadlessRun headless = {{}, 0, 0};
     PassState before = takePassState();
     int status = 0;
     while (!loopDone) {
-        if (headless.pass >= frames) playerLeave(player);
-        if (headless.pass >= frames + MOST_LEAVING_PASSES) {
+        int32_t pass = programPasses();
+        if (pass >= frames) playerLeave(player);
+        if (pass >= frames + MOST_LEAVING_PASSES) {
             std::fprintf(stderr, "eggrun-soak: run %d could not quit from the title in %d passes\n", run,
                          MOST_LEAVING_PASSES);
             status = 1;
             break;
         }
         SDL_Event event;
-        if (playerEvent(player, headless.pass, event)) {
-            MovieEvent movieEvent = {headless.pass, event};
-            headless.events.push_back(movieEvent);
-            writeLine(file, movieLine(movieEvent));
+        if (playerEvent(player, pass, event)) {
+            // The player's event goes to the back of the waiting line, as a movie's for this
+            // pass would.
+            queueScriptedEvent(event);
+            writeLine(file, movieLine(MovieEvent{pass, event}));
         }
-        int32_t pass = headless.pass;
-        runHeadlessPass(headless);
+        runHeadlessPass();
         PassState after = takePassState();
         std::string fault = checkPass(before, after, startLevel);
         countPass(before, after, stats);
         if (!fault.empty()) {
             std::fprintf(stderr,
                          "eggrun-soak: rule broken: %s\n"
-                         "  seed %llu, run %d, start level %d, pass %d\n"
+                         "  seed %d, run %d, start level %d, pass %d\n"
                          "  before: %s\n"
                          "  after:  %s\n"
                          "  movie:  %s\n"
                          "  replay: %s\n",
-                         fault.c_str(), static_cast<unsigned long long>(options.seed), run, startLevel, pass,
+                         fault.c_str(), static_cast<int>(options.seed), run, startLevel, pass,
                          snapshotSummary(before).c_str(), stateLine(pass).c_str(), movie.c_str(),
                          replayCommand(options, run, startLevel, pass + 1).c_str());
             status = 1;
@@ -206,7 +199,7 @@ static int playRun(const Options& options, int32_t run, int32_t startLevel, int3
         }
         before = after;
     }
-    if (status == 0 && options.keepMovies) writeLine(file, "# final state: " + stateLine(headless.pass - 1));
+    if (status == 0 && options.keepMovies) writeLine(file, "# final state: " + stateLine(programPasses() - 1));
     close(file);
     stopHeadless();
     if (status == 0 && !options.keepMovies) std::remove(movie.c_str());
@@ -266,6 +259,10 @@ static int playRunInChild(const Options& options, int32_t run, int32_t startLeve
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) return 2;
+    if (!makeFolders(options.outDir, SHARED_FOLDER)) {
+        std::fprintf(stderr, "eggrun-soak: cannot make the folder %s: %s\n", options.outDir.c_str(), std::strerror(errno));
+        return 2;
+    }
 
     std::string plainFolder;
     if (options.plainPictures) {
@@ -287,7 +284,7 @@ int main(int argc, char** argv) {
     while (played < options.frames) {
         int64_t left = options.frames - played;
         int32_t frames = left < options.runFrames ? static_cast<int32_t>(left) : options.runFrames;
-        int32_t startLevel = static_cast<int32_t>((options.seed + static_cast<uint64_t>(run)) % START_LEVELS);
+        int32_t startLevel = static_cast<int32_t>((static_cast<int64_t>(options.seed) + run) % START_LEVELS);
         status = playRunInChild(options, run, startLevel, frames, total);
         if (status != 0) break;
         played += frames;
@@ -297,8 +294,8 @@ int main(int argc, char** argv) {
     // A failing run's replay needs the pictures it ran with, plain ones too.
     if (!plainFolder.empty() && status == 0) removePlainPictures(plainFolder);
 
-    std::printf("eggrun-soak: seed %llu: %lld passes in %d runs, %.1f s, %.0f passes/s\n",
-                static_cast<unsigned long long>(options.seed), static_cast<long long>(total.passes), run + (status != 0),
+    std::printf("eggrun-soak: seed %d: %lld passes in %d runs, %.1f s, %.0f passes/s\n",
+                static_cast<int>(options.seed), static_cast<long long>(total.passes), run + (status != 0),
                 seconds, seconds > 0 ? total.passes / seconds : 0.0);
     std::printf("  %d games, %d levels done, %d lives lost, highest level %d, highest score %d\n", total.games,
                 total.levelsDone, total.livesLost, total.highestLevel, total.highestScore);

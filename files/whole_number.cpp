@@ -1,5 +1,5 @@
 // Whole numbers written by people or tools.
-#include "shell/whole_number.h"
+#include "files/whole_number.h"
 
 // The longest number text taken, leading zeros and all.
 static const size_t MAX_NUMBER_CHARACTERS = 12;

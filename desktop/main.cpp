@@ -1,5 +1,5 @@
-// The game's entry point: read the command line, start up, run the frame loop until the title
-// screen quits, shut down.
+// The desktop game's entry point: read the command line, set up the window, the pads and the
+// player's folders, start up, run the program until the title screen quits, end.
 #include <SDL.h>
 
 #include <cstdint>
@@ -8,25 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "desktop/events.h"
+#include "desktop/folders.h"
+#include "desktop/gamepad.h"
+#include "desktop/window.h"
+#include "drive/best_score.h"
+#include "drive/demo.h"
+#include "drive/input.h"
+#include "drive/movie.h"
+#include "drive/program.h"
+#include "drive/recording.h"
+#include "drive/shots.h"
+#include "files/whole_number.h"
 #include "shell/assets.h"
-#include "shell/best_score.h"
-#include "shell/demo.h"
-#include "shell/folders.h"
 #include "shell/game.h"
-#include "shell/gamepad.h"
 #include "shell/loop.h"
-#include "shell/movie.h"
-#include "shell/platform.h"
-#include "shell/present.h"
-#include "shell/recording.h"
-#include "shell/shots.h"
-#include "shell/whole_number.h"
 
-#ifndef EGGRUN_HANDHELD
-#define EGGRUN_HANDHELD 0
-#endif
-
-// What the desktop game's command line sets; the handheld's game reads no command line.
+// What the command line sets.
 struct GameOptions {
     WindowOptions window;
     std::string recordPath;  // --record: write the run as a movie
@@ -34,8 +32,7 @@ struct GameOptions {
     std::vector<ScreenShot> shots;
 };
 
-// The best score's file: in the player's data folder on the desktop, in the game's own folder
-// (the working directory) on the handheld.
+// The best score's file, in the player's data folder.
 static const char BEST_SCORE_FILE[] = "best-score";
 // The player's own pad layout, in the settings folder.
 static const char PAD_MAPPING_FILE[] = "gamepad.txt";
@@ -89,30 +86,9 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
     return 1;
 }
 
-// Reads the movie to replay and where its recorded run ended. Returns 1, or 0 after the
-// headless runner's message: the file and its line, and what is wrong.
-static int loadReplay(const std::string& path, std::vector<MovieEvent>& events, int32_t& endPasses) {
-    std::string error, warning;
-    if (!loadMovie(path, events, error, warning)) {
-        std::fprintf(stderr, "eggrun: %s: %s\n", path.c_str(), error.c_str());
-        return 0;
-    }
-    if (!warning.empty()) std::fprintf(stderr, "eggrun: %s: %s\n", path.c_str(), warning.c_str());
-    // A movie the game recorded says how many passes the run had; others play until the loop ends.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text;
-    char buffer[4096];
-    size_t got = 0;
-    while (file != nullptr && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
-    if (file != nullptr) std::fclose(file);
-    MovieEnd end;
-    endPasses = findMovieEnd(text, end) ? end.passes : -1;
-    return 1;
-}
-
 // The desktop's own set-up: the window, the pads, where the game's files and the best score
 // live. Returns 1, or 0 after saying which folders were searched for the game's files.
-static int setUpDesktop(const GameOptions& options, std::string& gameFiles, StartupOptions& startup) {
+static int setUpDesktop(const GameOptions& options, std::string& gameFiles) {
     useDesktopWindow(options.window);
     useDesktopGamepads();
     std::string settings = playerFolder("XDG_CONFIG_HOME", ".config");
@@ -123,7 +99,6 @@ static int setUpDesktop(const GameOptions& options, std::string& gameFiles, Star
                      lookedIn.c_str());
         return 0;
     }
-    startup.assetRoot = gameFiles.c_str();
     // A replay is someone else's game: it neither reads nor writes the player's best score.
     if (!options.replayPath.empty()) return 1;
     std::string data = playerFolder("XDG_DATA_HOME", ".local/share");
@@ -137,52 +112,43 @@ static int setUpDesktop(const GameOptions& options, std::string& gameFiles, Star
 
 int main(int argc, char** argv) {
     GameOptions options = {{0, 0}, "", "", {}};
-    StartupOptions startup = {"", 1};
-    std::string gameFiles;
-    if (!EGGRUN_HANDHELD) {
-        if (!parseGameOptions(argc, argv, options)) return 2;
-    }
-    std::vector<MovieEvent> replayEvents;
-    int32_t replayEndPasses = -1;
-    if (!options.replayPath.empty() && !loadReplay(options.replayPath, replayEvents, replayEndPasses)) return 2;
-    if (!EGGRUN_HANDHELD) {
-        if (!setUpDesktop(options, gameFiles, startup)) return 1;
-    } else {
-        useBestScoreFile(BEST_SCORE_FILE);
-    }
+    if (!parseGameOptions(argc, argv, options)) return 2;
+    Movie replay;
     std::string error;
+    if (!options.replayPath.empty()) {
+        if (!loadMovie(options.replayPath, replay, error)) {
+            std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), error.c_str());
+            return 2;
+        }
+        if (!replay.warning.empty()) std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), replay.warning.c_str());
+    }
+    std::string gameFiles;
+    if (!setUpDesktop(options, gameFiles)) return 1;
     if (!options.recordPath.empty() && !startRecording(options.recordPath, error)) {
         std::fprintf(stderr, "eggrun: %s\n", error.c_str());
         return 2;
     }
 
+    StartupOptions startup = {gameFiles.c_str(), 1};
     if (startUp(startup) != 0) {
         finishRecording(error);
         return 1;
     }
     resetFrameLoop();
-    int replaying = !options.replayPath.empty();
-    if (replaying) {
-        startReplay(replayEvents, replayEndPasses);
+    if (!options.replayPath.empty()) {
+        // A movie the game recorded says how many passes the run had; others play until the
+        // loop ends.
+        useMovieInput(replay.events, WATCH_ESCAPE, replay.ended ? replay.end.passes : -1, takeDesktopEvent);
     } else {
+        usePlayerInput(takeDesktopEvent);
         enableDemo();
     }
     int status = 0;
-    for (int32_t pass = 0; !loopDone && !replayStopped; ++pass) {
-        if (replaying) queueReplayPass();
-        if (replayStopped) break;
-        runFramePass();
-        recordPass();
+    while (!loopDone && !inputStopped()) {
+        int32_t pass = programPasses();
+        runProgramPass();
         if (!saveScreenShots(options.shots, pass, "eggrun")) status = 1;
     }
-    if (!finishRecording(error)) {
-        std::fprintf(stderr, "eggrun: %s\n", error.c_str());
-        status = 1;
-    }
-    // A game still going when the program ends has ended too; a replayed one is not the
-    // player's (no best score file is in use then).
-    recordBestScore(score);
-    shutDownAndHandOver();
-    // Only reached when the menu program could not be started, as on a desktop.
+    if (endProgram("eggrun") != 0) status = 1;
     return status;
 }

@@ -1,5 +1,5 @@
 // A desktop pad's buttons, stick and d-pad as the handheld's own button events.
-#include "shell/gamepad.h"
+#include "desktop/gamepad.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "files/whole_number.h"
 #include "shell/controls.h"
-#include "shell/whole_number.h"
 
 PadMapping padMapping;
 
@@ -94,13 +94,7 @@ void useDesktopGamepads() {
 
 static void queueButton(int32_t button, int32_t pressed) {
     if (button == PAD_NO_BUTTON || queuedCount >= QUEUE_SIZE) return;
-    SDL_Event event = SDL_Event{};
-    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-    queued[queuedCount++] = event;
+    queued[queuedCount++] = buttonEvent(pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, button);
 }
 
 // Moves a held direction to another: the old stick button is let go before the new is pressed.

@@ -1,5 +1,5 @@
 // The walk over a WAV file's chunks and the test of its sample format.
-#include "shell/wav_check.h"
+#include "files/wav_check.h"
 
 #include <cstring>
 

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include "desktop/events.h"
+#include "desktop/window.h"
+#include "drive/input.h"
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/platform.h"
@@ -11,6 +14,15 @@
 #include "tests/support.h"
 
 namespace {
+
+// Opens the screen through the display in the platform's hooks, as start-up does.
+void openShownScreen() { assets.screen = platform.openScreen(""); }
+
+// Closes it again, as shutdown does.
+void closeShownScreen() {
+    platform.closeScreen(assets.screen);
+    assets.screen = nullptr;
+}
 
 Uint32 displayPixel(SDL_Surface* display, int x, int y) {
     const Uint8* line = static_cast<const Uint8*>(display->pixels) + y * display->pitch;
@@ -46,7 +58,7 @@ void expectEnlarged(int32_t scale, int32_t left, int32_t top) {
 
 }  // namespace
 
-TEST(Present, FactorIsTheLargestThatFits) {
+TEST(Window, FactorIsTheLargestThatFits) {
     struct Case {
         int32_t width, height, factor;
     } cases[] = {
@@ -65,7 +77,7 @@ TEST(Present, FactorIsTheLargestThatFits) {
 
 // The desktop's screen must carry the palette of the 8-bit mode, or every sheet would be
 // blitted to other indices than on the handheld.
-TEST(Present, DesktopScreenHasThePlainModesPalette) {
+TEST(Window, DesktopScreenHasThePlainModesPalette) {
     openTestScreen();
     SDL_Color plain[256];
     for (int i = 0; i < 256; ++i) plain[i] = assets.screen->format->palette->colors[i];
@@ -74,7 +86,7 @@ TEST(Present, DesktopScreenHasThePlainModesPalette) {
 
     WindowOptions options = {2, 0};
     useDesktopWindow(options);
-    assets.screen = openScreen("");
+    openShownScreen();
     ASSERT_NE(assets.screen, nullptr) << SDL_GetError();
     EXPECT_EQ(assets.screen->format->BitsPerPixel, 8);
     EXPECT_EQ(assets.screen->w, SCREEN_WIDTH);
@@ -85,15 +97,15 @@ TEST(Present, DesktopScreenHasThePlainModesPalette) {
         const SDL_Color& c = assets.screen->format->palette->colors[i];
         EXPECT_TRUE(c.r == plain[i].r && c.g == plain[i].g && c.b == plain[i].b) << "index " << i;
     }
-    closeScreen();
+    closeShownScreen();
 }
 
-TEST(Present, EveryFactorShowsSharpSquares) {
+TEST(Window, EveryFactorShowsSharpSquares) {
     for (int32_t scale : {1, 2, 3, 4}) {
         SCOPED_TRACE(scale);
         WindowOptions options = {scale, 0};
         useDesktopWindow(options);
-        assets.screen = openScreen("");
+        openShownScreen();
         ASSERT_NE(assets.screen, nullptr) << SDL_GetError();
         EXPECT_EQ(presentScale(), scale);
         ASSERT_EQ(displaySurface()->w, SCREEN_WIDTH * scale);
@@ -101,13 +113,14 @@ TEST(Present, EveryFactorShowsSharpSquares) {
         drawPattern();
         presentScreen();
         expectEnlarged(scale, 0, 0);
-        closeScreen();
+        closeShownScreen();
         SDL_Quit();
     }
 }
 
-TEST(Present, PlainScreenIsTheDisplayItself) {
-    assets.screen = openScreen("");
+TEST(Window, PlainScreenIsTheDisplayItself) {
+    usePlainScreen();
+    openShownScreen();
     ASSERT_NE(assets.screen, nullptr);
     EXPECT_EQ(displaySurface(), SDL_GetVideoSurface());
     EXPECT_EQ(presentScale(), 1);
@@ -117,10 +130,10 @@ TEST(Present, PlainScreenIsTheDisplayItself) {
 
 // F11 and Alt+Enter switch full screen and never reach the game; Enter alone and every other
 // key do, and the frame's record keeps the last event the game was given.
-TEST(Present, WindowKeysAreKeptFromTheGame) {
+TEST(Window, WindowKeysAreKeptFromTheGame) {
     WindowOptions options = {2, 0};
     useDesktopWindow(options);
-    assets.screen = openScreen("");
+    openShownScreen();
     ASSERT_NE(assets.screen, nullptr) << SDL_GetError();
     useScriptedEvents();
     SDL_Event altEnter = keyEvent(SDL_KEYDOWN, SDLK_RETURN);
@@ -143,7 +156,7 @@ TEST(Present, WindowKeysAreKeptFromTheGame) {
     Uint8 lastType = 0;
     for (const Step& step : steps) {
         queueScriptedEvent(step.event);
-        int taken = platformPollEvent(&record);
+        int taken = filterDesktopEvents(takeScriptedEvent, &record);
         EXPECT_EQ(taken, step.delivered);
         if (step.delivered) lastType = step.event.type;
         EXPECT_EQ(record.type, lastType);
@@ -155,5 +168,5 @@ TEST(Present, WindowKeysAreKeptFromTheGame) {
     drawPattern();
     presentScreen();
     expectEnlarged(2, 0, 0);
-    closeScreen();
+    closeShownScreen();
 }

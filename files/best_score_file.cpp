@@ -1,5 +1,5 @@
-// The best score file: one line holding the score in decimal digits.
-#include "shell/best_score.h"
+// Reading and safely writing the best score file.
+#include "files/best_score_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,15 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/whole_number.h"
+#include "files/folders.h"
+#include "files/whole_number.h"
 
-int32_t bestScore = 0;
-
-static std::string bestScorePath;
 static const char TEMPORARY_SUFFIX[] = ".new";
 // A whole score and its newline fit easily; anything longer is not a best score file.
 static const int32_t LONGEST_FILE = 16;
-static const mode_t FOLDER_MODE = 0700;
 static const mode_t FILE_MODE = 0644;
 
 int32_t readBestScore(const std::string& path, int32_t& value) {
@@ -47,16 +44,6 @@ int32_t readBestScore(const std::string& path, int32_t& value) {
     return 1;
 }
 
-// Makes the folder and any missing folder above it.
-static int32_t makeFolders(const std::string& folder) {
-    if (folder.empty()) return 1;
-    struct stat status;
-    if (stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 1 : 0;
-    size_t slash = folder.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash))) return 0;
-    return mkdir(folder.c_str(), FOLDER_MODE) == 0 || errno == EEXIST;
-}
-
 static int32_t writeAll(int file, const char* bytes, size_t count) {
     while (count > 0) {
         ssize_t written = write(file, bytes, count);
@@ -78,7 +65,7 @@ int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep)
 
     const char* failed = nullptr;
     int file = -1;
-    if (!makeFolders(folder)) failed = "cannot make its folder";
+    if (!makeFolders(folder, PRIVATE_FOLDER)) failed = "cannot make its folder";
     for (int32_t step = WRITE_OPEN_TEMPORARY; failed == nullptr && step <= lastStep; ++step) {
         switch (step) {
         case WRITE_OPEN_TEMPORARY:
@@ -122,17 +109,4 @@ int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep)
     unlink(temporary.c_str());
     std::fprintf(stderr, "eggrun: the best score is not kept: %s %s: %s\n", failed, path.c_str(), std::strerror(error));
     return 0;
-}
-
-void useBestScoreFile(const std::string& path) {
-    bestScorePath = path;
-    bestScore = 0;
-    int32_t value = 0;
-    if (readBestScore(path, value)) bestScore = value;
-}
-
-void recordBestScore(int32_t finalScore) {
-    if (bestScorePath.empty() || finalScore <= bestScore) return;
-    bestScore = finalScore;
-    writeBestScore(bestScorePath, finalScore);
 }

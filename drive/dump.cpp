@@ -1,8 +1,8 @@
 // Writes the game state as a JSON object that other tools read field by field. The names and
 // their order come from the game's own field lists.
-#include "tools/sim/dump.h"
+#include "drive/dump.h"
 
-#include "shell/game.h"
+#include "shell/save.h"
 #include "world/playfield.h"
 
 static void appendValue(std::string& out, const char* name, int32_t value) {

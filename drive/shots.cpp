@@ -1,13 +1,13 @@
 // Screens saved after chosen passes.
-#include "shell/shots.h"
+#include "drive/shots.h"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "files/whole_number.h"
 #include "shell/assets.h"
-#include "shell/whole_number.h"
 
 int parseScreenShot(const char* text, ScreenShot& shot) {
     const char* colon = text != nullptr ? std::strchr(text, ':') : nullptr;

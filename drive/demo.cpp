@@ -1,30 +1,20 @@
-// The demo: a solution movie played through the real frame loop from a fresh game. It takes
-// the event seam over while it plays: the player's keys and buttons only end it, and the
-// movie's events go to the loop, one pass at a time, as the headless runner feeds them.
-#include "shell/demo.h"
+// The demo: a solution movie played through the real frame loop from a fresh game, its events
+// fed one pass at a time as every movie is.
+#include "drive/demo.h"
 
-#include <deque>
 #include <vector>
 
-#include "draw/sprite.h"
-#include "shell/assets.h"
+#include "drive/demo_movies.h"
+#include "drive/movie.h"
 #include "shell/controls.h"
 #include "shell/cues.h"
-#include "shell/demo_movies.h"
-#include "shell/game.h"
 #include "shell/loop.h"
-#include "shell/movie.h"
-#include "shell/platform.h"
 #include "shell/present.h"
+#include "shell/save.h"
 #include "shell/states.h"
 
-// The caption, in frontend sheet pixels, drawn in the black margin under the playfield.
-static const int32_t DEMO_CAPTION_SOURCE_X = 144;
-static const int32_t DEMO_CAPTION_SOURCE_Y = 40;
-static const int32_t DEMO_CAPTION_WIDTH = 176;
-static const int32_t DEMO_CAPTION_HEIGHT = 8;
-static const int32_t DEMO_CAPTION_X = 36;
-static const int32_t DEMO_CAPTION_Y = 248;
+// The caption, from the frontend sheet, in the black margin under the playfield.
+static const ScreenCaption DEMO_CAPTION = {144, 40, 176, 8, 36, 248};
 // A demo whose game neither ends its level nor its game this long after the movie's last
 // event ends anyway.
 static const int32_t DEMO_OVERTIME_PASSES = 2000;
@@ -34,18 +24,13 @@ static int32_t demoActive = 0;
 static int32_t titleIdlePasses = 0;
 static int32_t nextDemoMovie = 0;
 
-static std::vector<MovieEvent> demoEvents;
-static size_t nextDemoEvent = 0;
-// The movie's events queued and not yet taken, kept apart from the player's.
-static std::deque<SDL_Event> demoQueue;
-static int32_t demoPass = 0;
+static MovieFeed demoFeed;
 static int32_t demoLevelDone = 0;  // the demo's level was finished: its tally ran
 static int32_t demoGameBegun = 0;  // the demo's title started its game
 
 // What the demo puts back when it ends.
 static GameSave savedGame;
 static int32_t savedNewGameLevel = 0;
-static int (*playerPollEvent)(SDL_Event* event) = nullptr;
 
 void enableDemo() { demoOn = 1; }
 
@@ -61,9 +46,8 @@ static void endDemo() {
     haltEveryCue();
     restoreGame(savedGame);
     newGameLevel = savedNewGameLevel;
-    platform.pollEvent = playerPollEvent;
-    eventsFromMovie = 0;
-    demoQueue.clear();
+    setScreenCaption(nullptr);
+    demoFeed.waiting.clear();
 }
 
 void disableDemo() {
@@ -81,8 +65,7 @@ static int demoFinished() {
     if (gameState != STATE_TITLE) demoGameBegun = 1;
     if (demoLevelDone && gameState == STATE_LEVEL_START) return 1;
     if (demoGameBegun && (gameState == STATE_TITLE || gameState == STATE_GAME_OVER)) return 1;
-    int32_t lastPass = demoEvents.empty() ? 0 : demoEvents.back().pass;
-    return demoPass > lastPass + DEMO_OVERTIME_PASSES;
+    return demoFeed.pass > lastEventPass(demoFeed.events) + DEMO_OVERTIME_PASSES;
 }
 
 static int isKeyOrButton(const SDL_Event& event) {
@@ -90,15 +73,10 @@ static int isKeyOrButton(const SDL_Event& event) {
            event.type == SDL_JOYBUTTONUP;
 }
 
-// The demo's event source, asked once per pass. A press of any key or button ends the demo and
-// is used up; a release ends it too and goes on to the title, so that what is held stays true;
-// the window's close ends it and goes on to end the program. Otherwise the movie's events for
-// this pass are queued and the oldest waiting one is taken.
-static int demoPollEvent(SDL_Event* event) {
+int takeDemoOrPlayerEvent(int (*devices)(SDL_Event* event), SDL_Event* event) {
+    if (!demoActive) return devices(event);
     SDL_Event player;
-    while (playerPollEvent(&player)) {
-        // The window's own keys switch full screen and leave the demo playing.
-        if (takeWindowKey(player)) continue;
+    while (devices(&player)) {
         if (player.type == SDL_QUIT || isKeyOrButton(player)) {
             endDemo();
             int handOn = player.type != SDL_KEYDOWN && player.type != SDL_JOYBUTTONDOWN;
@@ -110,45 +88,40 @@ static int demoPollEvent(SDL_Event* event) {
         endDemo();
         return 0;
     }
-    SDL_Event movieEvent;
-    while (takeMovieEvent(demoEvents, nextDemoEvent, demoPass, movieEvent)) demoQueue.push_back(movieEvent);
-    ++demoPass;
-    if (demoQueue.empty()) return 0;
-    *event = demoQueue.front();
-    demoQueue.pop_front();
-    return 1;
+    return takeFeedEvent(demoFeed, event);
 }
 
 // Saves the game, puts the program back to its start with the next movie's level as the new
-// game's, and lets the movie play from the next pass on.
+// game's, and lets the movie play from the next pass on. The caption goes over the title at
+// once.
 static void startDemo() {
-    demoEvents.clear();
+    Movie movie;
     std::string error;
-    int32_t movie = nextDemoMovie;
+    int32_t number = nextDemoMovie;
     nextDemoMovie = (nextDemoMovie + 1) % DEMO_MOVIE_COUNT;
-    if (DEMO_MOVIES[movie] == nullptr || !parseMovie(DEMO_MOVIES[movie], demoEvents, error)) return;
+    if (DEMO_MOVIES[number] == nullptr || !parseMovie(DEMO_MOVIES[number], movie, error)) return;
     saveGame(savedGame);
     savedNewGameLevel = newGameLevel;
     int32_t playerVolume = masterVolume;
+    // The pass that started the demo still paces the next one from its own tick reading.
+    Uint32 passTicks = lastFrameTicks;
     haltEveryCue();
     resetProgram();
-    newGameLevel = movie;
+    lastFrameTicks = passTicks;
+    newGameLevel = number;
     // The demo plays as loud as the player left the game.
     masterVolume = playerVolume;
     changeVolume(0);
-    playerPollEvent = platform.pollEvent;
-    platform.pollEvent = demoPollEvent;
-    eventsFromMovie = 1;
-    demoQueue.clear();
-    nextDemoEvent = 0;
-    demoPass = 0;
+    startFeed(demoFeed, movie.events);
     demoLevelDone = 0;
     demoGameBegun = 0;
     demoActive = 1;
+    setScreenCaption(&DEMO_CAPTION);
+    presentScreen();
 }
 
-void noteTitlePass() {
-    if (!demoOn || demoActive) return;
+void noteTitlePass(int32_t titlePass) {
+    if (!demoOn || demoActive || !titlePass) return;
     if (gameState != STATE_TITLE || loopDone || passTookEvent) {
         titleIdlePasses = 0;
         return;
@@ -158,11 +131,4 @@ void noteTitlePass() {
         titleIdlePasses = 0;
         startDemo();
     }
-}
-
-int32_t drawDemoCaption() {
-    if (!demoActive) return 0;
-    drawSprite(assets.frontendSheet, assets.screen, DEMO_CAPTION_SOURCE_X, DEMO_CAPTION_SOURCE_Y, DEMO_CAPTION_X,
-               DEMO_CAPTION_Y, DEMO_CAPTION_WIDTH, DEMO_CAPTION_HEIGHT);
-    return 1;
 }

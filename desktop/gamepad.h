@@ -1,6 +1,6 @@
-// Desktop gamepads, turned into the handheld's own joystick-button events where SDL's events
-// are taken, so that the game, its controls table and any recording see the same events as on
-// the handheld. On the handheld, and in the headless runner, joystick events pass unchanged.
+// Desktop gamepads, turned into the handheld's own joystick-button events by the desktop's
+// event filter (desktop/events.h), so that the game, its controls table and any recording see
+// the same events as on the handheld.
 #pragma once
 
 #include <SDL.h>
@@ -31,7 +31,7 @@ void resetPadMapping();
 // still apply. Returns the number of lines left out.
 int32_t loadPadMapping(const char* path);
 
-// Called for each event SDL delivers: a joystick event is turned into the handheld's button
+// Called by the desktop's filter for each event SDL delivers: a joystick event is turned into the handheld's button
 // events, queued for takePadEvent, and 1 is returned; 0 for every other event or when the
 // translation is off.
 int32_t translatePadEvent(const SDL_Event& event);

@@ -1,15 +1,13 @@
-// The recorder writes the movie as the game runs; the replay feeds a movie to the frame loop
-// through the event seam while the real keyboard only listens for ESC.
-#include "shell/recording.h"
+// The recorder writes the movie as the game runs, from what each pass took.
+#include "drive/recording.h"
 
 #include <cstdio>
 
+#include "drive/demo.h"
+#include "drive/movie.h"
 #include "shell/controls.h"
-#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/loop.h"
-#include "shell/platform.h"
-#include "shell/present.h"
 #include "shell/version.h"
 
 static FILE* recordFile = nullptr;
@@ -78,49 +76,4 @@ int finishRecording(std::string& error) {
         return 0;
     }
     return 1;
-}
-
-int32_t replayStopped = 0;
-static std::vector<MovieEvent> replayEvents;
-static size_t nextReplayEvent = 0;
-static int32_t replayPass = 0;
-static int32_t replayEndPasses = -1;
-static int (*realPollEvent)(SDL_Event* event) = nullptr;
-static int (*moviePollEvent)(SDL_Event* event) = nullptr;
-
-// The real keyboard and buttons are read and dropped; only ESC and the window's close count.
-// The frame loop gets the movie's events.
-static int replayPollEvent(SDL_Event* event) {
-    SDL_Event real;
-    while (realPollEvent(&real)) {
-        // The window's own keys still switch full screen during a replay.
-        if (takeWindowKey(real)) continue;
-        if (real.type == SDL_QUIT || (real.type == SDL_KEYDOWN && real.key.keysym.sym == SDLK_ESCAPE)) {
-            replayStopped = 1;
-        }
-    }
-    return moviePollEvent(event);
-}
-
-void startReplay(const std::vector<MovieEvent>& events, int32_t endPasses) {
-    replayEvents = events;
-    nextReplayEvent = 0;
-    replayPass = 0;
-    replayEndPasses = endPasses;
-    replayStopped = 0;
-    realPollEvent = platform.pollEvent;
-    useScriptedEvents();
-    moviePollEvent = platform.pollEvent;
-    platform.pollEvent = replayPollEvent;
-    eventsFromMovie = 1;
-}
-
-void queueReplayPass() {
-    if (replayEndPasses >= 0 && replayPass >= replayEndPasses) {
-        replayStopped = 1;
-        return;
-    }
-    SDL_Event event;
-    while (takeMovieEvent(replayEvents, nextReplayEvent, replayPass, event)) queueScriptedEvent(event);
-    ++replayPass;
 }

@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// The demo plays the movies for levels 0 to 7 in turn.
-static const int32_t DEMO_MOVIE_COUNT = 8;
+// How many movies the demo plays in turn, the one for level 0 first; set where the build
+// gathers them (cmake/demo-movies.cmake).
+extern const int32_t DEMO_MOVIE_COUNT;
 
 // Each movie's whole text; made at build time from tests/movies/solve-level-N.movie.
-extern const char* const DEMO_MOVIES[DEMO_MOVIE_COUNT];
+extern const char* const DEMO_MOVIES[];

@@ -1,14 +1,12 @@
-// The input movie parser.
-#include "shell/movie.h"
+// The input movie's reader and writer, and the feed that plays it.
+#include "drive/movie.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "files/read_file.h"
+#include "files/whole_number.h"
 #include "shell/controls.h"
-#include "shell/whole_number.h"
 
 struct KeyName {
     const char* name;
@@ -66,22 +64,13 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
             error = lineError(lineNumber, "bad key code: " + codeWord);
             return 0;
         }
-        Uint8 type = typeWord == "keydown" ? SDL_KEYDOWN : SDL_KEYUP;
-        movieEvent.event.type = type;
-        movieEvent.event.key.type = type;
-        movieEvent.event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        movieEvent.event.key.keysym.sym = static_cast<SDLKey>(code);
+        movieEvent.event = keyEvent(typeWord == "keydown" ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(code));
     } else if (typeWord == "joydown" || typeWord == "joyup") {
         if (!readWholeNumber(codeWord, 0, BUTTON_COUNT - 1, code)) {
             error = lineError(lineNumber, "bad button number (0 to 18): " + codeWord);
             return 0;
         }
-        Uint8 type = typeWord == "joydown" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        movieEvent.event.type = type;
-        movieEvent.event.jbutton.type = type;
-        movieEvent.event.jbutton.which = 0;
-        movieEvent.event.jbutton.button = static_cast<Uint8>(code);
-        movieEvent.event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        movieEvent.event = buttonEvent(typeWord == "joydown" ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, code);
     } else {
         error = lineError(lineNumber, "bad event type (keydown, keyup, joydown, joyup): " + typeWord);
         return 0;
@@ -89,9 +78,29 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
     return 1;
 }
 
-int parseMovie(const std::string& text, std::vector<MovieEvent>& events, std::string& error,
-               std::string& warning) {
-    warning.clear();
+// The numbers of an end line, each after its name in this order.
+static const char* const END_NAMES[] = {"passes", "state", "level", "lives", "score", "playFrameCounter"};
+static const int32_t END_NUMBERS = 6;
+
+// Reads an end line; 0 when the line is no end line.
+static int readEndLine(const std::string& line, MovieEnd& end) {
+    std::istringstream words(line);
+    std::string hash, word;
+    if (!(words >> hash >> word) || hash != "#" || word != "end") return 0;
+    int32_t values[END_NUMBERS] = {0, 0, 0, 0, 0, 0};
+    for (int32_t i = 0; i < END_NUMBERS; ++i) {
+        std::string name;
+        // Lives and score are never negative in play; a sign would make this no end line.
+        if (!(words >> name >> word) || name != END_NAMES[i] || !readWholeNumber(word, 0, INT32_MAX, values[i])) {
+            return 0;
+        }
+    }
+    end = MovieEnd{values[0], values[1], values[2], values[3], values[4], values[5]};
+    return 1;
+}
+
+int parseMovie(const std::string& text, Movie& movie, std::string& error) {
+    movie = Movie{};
     std::istringstream lines(text);
     std::string line;
     int32_t lineNumber = 0;
@@ -103,47 +112,31 @@ int parseMovie(const std::string& text, std::vector<MovieEvent>& events, std::st
         if (result == 0) {
             // getline met the end of the text before a newline: the line was never finished.
             if (lines.eof()) {
-                warning = error + " (an unfinished last line, left out)";
+                movie.warning = error + " (an unfinished last line, left out)";
                 error.clear();
                 return 1;
             }
             return 0;
         }
-        if (result == 2) continue;
+        if (result == 2) {
+            if (readEndLine(line, movie.end)) movie.ended = 1;
+            continue;
+        }
         lastPass = movieEvent.pass;
-        events.push_back(movieEvent);
+        movie.events.push_back(movieEvent);
     }
     return 1;
 }
 
-int parseMovie(const std::string& text, std::vector<MovieEvent>& events, std::string& error) {
-    std::string warning;
-    return parseMovie(text, events, error, warning);
-}
-
-int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::string& error,
-              std::string& warning) {
-    warning.clear();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
+int loadMovie(const std::string& path, Movie& movie, std::string& error) {
+    movie = Movie{};
+    std::string text;
+    std::string fault = readWholeFile(path, MOST_MOVIE_BYTES, text);
+    if (!fault.empty()) {
+        error = "cannot read " + path + ": " + fault;
         return 0;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parseMovie(text.str(), events, error, warning);
-}
-
-int loadMovie(const std::string& path, std::vector<MovieEvent>& events, std::string& error) {
-    std::string warning;
-    return loadMovie(path, events, error, warning);
-}
-
-int takeMovieEvent(const std::vector<MovieEvent>& events, size_t& next, int32_t pass, SDL_Event& event) {
-    if (next >= events.size() || events[next].pass > pass) return 0;
-    event = events[next].event;
-    ++next;
-    return 1;
+    return parseMovie(text, movie, error);
 }
 
 std::string movieLine(const MovieEvent& movieEvent) {
@@ -164,27 +157,31 @@ std::string movieEndLine(const MovieEnd& end) {
            std::to_string(end.score) + " playFrameCounter " + std::to_string(end.playFrameCounter);
 }
 
-// The numbers of an end line, each after its name in this order.
-static const char* const END_NAMES[] = {"passes", "state", "level", "lives", "score", "playFrameCounter"};
-
-int findMovieEnd(const std::string& text, MovieEnd& end) {
-    std::istringstream lines(text);
-    std::string line;
-    int found = 0;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string hash, word;
-        if (!(words >> hash >> word) || hash != "#" || word != "end") continue;
-        int32_t values[6] = {0, 0, 0, 0, 0, 0};
-        int whole = 1;
-        for (int32_t i = 0; i < 6 && whole; ++i) {
-            std::string name;
-            // Lives and score are never negative in play; a sign would make this no end line.
-            whole = (words >> name >> word) && name == END_NAMES[i] && readWholeNumber(word, 0, INT32_MAX, values[i]);
-        }
-        if (!whole) continue;
-        end = MovieEnd{values[0], values[1], values[2], values[3], values[4], values[5]};
-        found = 1;
-    }
-    return found;
+void startFeed(MovieFeed& feed, const std::vector<MovieEvent>& events) {
+    feed.events = events;
+    feed.next = 0;
+    feed.pass = 0;
+    feed.waiting.clear();
 }
+
+void queueFeedPass(MovieFeed& feed) {
+    while (feed.next < feed.events.size() && feed.events[feed.next].pass <= feed.pass) {
+        feed.waiting.push_back(feed.events[feed.next].event);
+        ++feed.next;
+    }
+    ++feed.pass;
+}
+
+int takeWaitingEvent(MovieFeed& feed, SDL_Event* event) {
+    if (feed.waiting.empty()) return 0;
+    *event = feed.waiting.front();
+    feed.waiting.pop_front();
+    return 1;
+}
+
+int takeFeedEvent(MovieFeed& feed, SDL_Event* event) {
+    queueFeedPass(feed);
+    return takeWaitingEvent(feed, event);
+}
+
+int32_t lastEventPass(const std::vector<MovieEvent>& events) { return events.empty() ? -1 : events.back().pass; }

@@ -1,5 +1,5 @@
 // The player's folders, found as every desktop program finds them.
-#include "shell/folders.h"
+#include "desktop/folders.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,22 @@
+// The game's own frame loop run headless: dummy video, a virtual clock, a closed mixer and
+// events from an input movie. The headless runner, the page's replays, the tests, the fuzzers,
+// the soak and the planner all drive the game this way.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "drive/movie.h"
+
+// Points SDL at its dummy drivers, puts the whole program back at its start (resetProgram),
+// starts the game up without sound from assetRoot ("" for the working directory) with new
+// games at startLevel, and makes the movie's events the only input. Returns startUp's result.
+int startHeadless(const char* assetRoot, int32_t startLevel, const std::vector<MovieEvent>& events);
+
+// Runs one pass of the program: the movie's events for the pass are queued behind any still
+// waiting, the oldest is taken.
+void runHeadlessPass();
+
+// Ends the run as every program ends (endProgram) and releases what startHeadless opened.
+// Returns endProgram's status.
+int stopHeadless();

@@ -1,0 +1,39 @@
+// Bounded whole-file reads.
+#include "files/read_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+static const int64_t KIB = 1024;
+static const int64_t MIB = 1024 * KIB;
+
+// The bound in words: "16 MiB", "64 KiB", or a count of bytes.
+static std::string sizeWords(int64_t bytes) {
+    if (bytes % MIB == 0) return std::to_string(bytes / MIB) + " MiB";
+    if (bytes % KIB == 0) return std::to_string(bytes / KIB) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+std::string readWholeFile(const std::string& path, int64_t mostBytes, std::string& bytes) {
+    bytes.clear();
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    char block[4096];
+    size_t count;
+    while ((count = std::fread(block, 1, sizeof block, file)) > 0) {
+        if (static_cast<int64_t>(bytes.size() + count) > mostBytes) {
+            std::fclose(file);
+            bytes.clear();
+            return "it is larger than " + sizeWords(mostBytes);
+        }
+        bytes.append(block, count);
+    }
+    int failed = std::ferror(file);
+    std::fclose(file);
+    if (failed) {
+        bytes.clear();
+        return "it cannot be read";
+    }
+    return "";
+}
