@@ -10,7 +10,10 @@
 #         -DGP2X_TOOLCHAIN_PREFIX=... -DGP2X_SYSROOT=...
 #   cmake --build build/gp2x --target package     # the folder for the SD card: build/gp2x/package/eggrun
 # The game is linked statically: the handheld's firmware carries no SDL of its own. The
-# compiler must know C++17 (GCC 7 or newer) and make programs for the handheld's kernel and ABI.
+# compiler must know C++11 at least (the game's sources, measured with -std=c++11
+# -pedantic-errors) and make programs for the handheld's Linux 2.4 and its old ARM ABI; the
+# toolchains made for the handheld (GCC 4.0, 4.1) know only C++98, so none of them builds the
+# game as it stands. The README's handheld section says what is known.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,8 +26,6 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
-#include "shell/loop.h"
-#include "shell/platform.h"
 #include "shell/save.h"
 #include "shell/states.h"
 #include "tools/soak/invariants.h"
@@ -36,34 +35,15 @@ static const int32_t MOST_PASSES = 3000;
 static const int32_t PASSES_AFTER_LAST_EVENT = 60;
 static const int32_t KINDS = 8;
 
-
-static SDL_Event keyEvent(int32_t down, int32_t sym) {
-    SDL_Event event = {};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.type = event.type;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = static_cast<SDLKey>(sym);
-    return event;
-}
-
-static SDL_Event buttonEvent(int32_t down, int32_t button) {
-    SDL_Event event = {};
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.jbutton.button = static_cast<Uint8>(button);
-    return event;
-}
-
 static SDL_Event eventFor(uint8_t kind, uint8_t code) {
     switch (kind) {
-    case 0: return keyEvent(1, code);
-    case 1: return keyEvent(0, code);
-    case 2: return buttonEvent(1, code);
-    case 3: return buttonEvent(0, code);
-    case 4: return keyEvent(1, gameKey(code % GAME_KEY_COUNT));
-    case 5: return keyEvent(0, gameKey(code % GAME_KEY_COUNT));
-    case 6: return buttonEvent(code < 128, code % BUTTON_COUNT);
+    case 0: return keyEvent(SDL_KEYDOWN, static_cast<SDLKey>(code));
+    case 1: return keyEvent(SDL_KEYUP, static_cast<SDLKey>(code));
+    case 2: return buttonEvent(SDL_JOYBUTTONDOWN, code);
+    case 3: return buttonEvent(SDL_JOYBUTTONUP, code);
+    case 4: return keyEvent(SDL_KEYDOWN, gameKey(code % GAME_KEY_COUNT));
+    case 5: return keyEvent(SDL_KEYUP, gameKey(code % GAME_KEY_COUNT));
+    case 6: return buttonEvent(code < 128 ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, code % BUTTON_COUNT);
     default: {
         SDL_Event event = {};
         event.type = code;
@@ -84,33 +64,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         plain = made;
         root = plain;
     }
-    if (startHeadless(root.c_str(), 0) != 0) std::abort();
+    if (startHeadless(root.c_str(), 0, {}) != 0) std::abort();
     if (!plain.empty()) removePlainPictures(plain);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    resetProgram();
-    useVirtualClock();
-    useScriptedEvents();
-    newGameLevel = data[0];
-
-    HeadlessRun run = {{}, 0, 0};
-    run.events.push_back(MovieEvent{0, keyEvent(1, SDLK_TAB)});
-    run.events.push_back(MovieEvent{1, keyEvent(0, SDLK_TAB)});
+    std::vector<MovieEvent> events;
+    events.push_back(MovieEvent{0, keyEvent(SDL_KEYDOWN, SDLK_TAB)});
+    events.push_back(MovieEvent{1, keyEvent(SDL_KEYUP, SDLK_TAB)});
     int32_t pass = 1;
     for (size_t i = 1; i + 1 < size && pass < MOST_PASSES; i += 2) {
         pass += data[i] / KINDS;
-        run.events.push_back(MovieEvent{pass, eventFor(data[i] % KINDS, data[i + 1])});
+        events.push_back(MovieEvent{pass, eventFor(data[i] % KINDS, data[i + 1])});
     }
     int32_t last = pass + PASSES_AFTER_LAST_EVENT;
     if (last > MOST_PASSES) last = MOST_PASSES;
 
+    resetProgram();
+    useVirtualClock();
+    useMovieInput(events, WATCH_NOTHING, -1, takeSdlEvent);
+    newGameLevel = data[0];
     PassState before = takePassState();
-    while (run.pass < last && !loopDone) {
-        int32_t thisPass = run.pass;
-        runHeadlessPass(run);
+    for (int32_t thisPass = 0; thisPass < last && !loopDone; ++thisPass) {
+        runProgramPass();
         PassState after = takePassState();
         std::string fault = checkPass(before, after, newGameLevel);
         if (!fault.empty()) {

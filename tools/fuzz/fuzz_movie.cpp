@@ -15,23 +15,25 @@ static int32_t eventCode(const SDL_Event& event) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<MovieEvent> events;
+    Movie movie;
     std::string error;
-    if (!parseMovie(text, events, error)) {
+    if (!parseMovie(text, movie, error)) {
         if (error.compare(0, 5, "line ") != 0) std::abort();  // a refusal names its line
         return 0;
     }
+    const std::vector<MovieEvent>& events = movie.events;
     std::string written;
     for (size_t i = 0; i < events.size(); ++i) {
         if (i > 0 && events[i].pass < events[i - 1].pass) std::abort();
         written += movieLine(events[i]);
         written += '\n';
     }
-    std::vector<MovieEvent> reread;
-    if (!parseMovie(written, reread, error) || reread.size() != events.size()) std::abort();
+    Movie again;
+    if (!parseMovie(written, again, error) || again.events.size() != events.size()) std::abort();
     for (size_t i = 0; i < events.size(); ++i) {
-        if (reread[i].pass != events[i].pass || reread[i].event.type != events[i].event.type ||
-            eventCode(reread[i].event) != eventCode(events[i].event)) {
+        const MovieEvent& reread = again.events[i];
+        if (reread.pass != events[i].pass || reread.event.type != events[i].event.type ||
+            eventCode(reread.event) != eventCode(events[i].event)) {
             std::abort();
         }
     }
