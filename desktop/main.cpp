@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "desktop/gamepad.h"
 #include "desktop/window.h"
 #include "drive/best_score.h"
+#include "drive/command_line.h"
 #include "drive/demo.h"
 #include "drive/input.h"
 #include "drive/movie.h"
@@ -46,32 +46,20 @@ static const char USAGE[] =
     "  --replay FILE   play the movie FILE in the window; ESC ends it\n"
     "  --shot P:FILE   after pass P, save the screen to FILE as a BMP (may be given many times)\n";
 
-static int badOption(const std::string& message) {
-    std::fprintf(stderr, "eggrun: %s\n%s", message.c_str(), USAGE);
-    return 0;
-}
+static const char* const FLAGS[] = {"--fullscreen", nullptr};
+static const char* const VALUED[] = {"--scale", "--record", "--replay", "--shot", nullptr};
 
 // Reads the command line into options. Returns 1, or 0 after saying what is wrong.
 static int parseGameOptions(int argc, char** argv, GameOptions& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (option == "--help" || option == "-h") {
-            std::fputs(USAGE, stdout);
-            std::exit(0);
-        }
+    CommandLine line = readCommandLine(argc, argv, "eggrun", USAGE, FLAGS, VALUED);
+    std::string option, value;
+    int read;
+    while ((read = nextOption(line, option, value)) > 0) {
         if (option == "--fullscreen") {
             options.window.fullscreen = 1;
-            continue;
-        }
-        if (option != "--scale" && option != "--record" && option != "--replay" && option != "--shot") {
-            return badOption("unknown option " + option);
-        }
-        if (value == nullptr || value[0] == '\0') return badOption(option + " needs a value");
-        ++i;
-        if (option == "--scale") {
+        } else if (option == "--scale") {
             if (!readWholeNumber(value, 1, MAX_WINDOW_SCALE, options.window.scale)) {
-                return badOption("--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE));
+                return refuseCommandLine(line, "--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE));
             }
         } else if (option == "--record") {
             options.recordPath = value;
@@ -79,11 +67,11 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
             options.replayPath = value;
         } else {
             ScreenShot shot;
-            if (!parseScreenShot(value, shot)) return badOption("--shot needs PASS:FILE, not " + std::string(value));
+            if (!parseScreenShot(value.c_str(), shot)) return refuseCommandLine(line, "--shot needs PASS:FILE, not " + value);
             options.shots.push_back(shot);
         }
     }
-    return 1;
+    return read == 0;
 }
 
 // The desktop's own set-up: the window, the pads, where the game's files and the best score

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "shell/game.h"
@@ -172,15 +171,16 @@ std::string lastLine(const std::string& text) {
     return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
 }
 
-// The soak's run, replayed by eggrun-sim from the movie it wrote, ends in the same state.
+// The soak's run, replayed by eggrun-sim from the movie it wrote (into a folder it made),
+// ends in the same state.
 TEST(Soak, ARunReplaysExactlyThroughTheHeadlessRunner) {
     std::string folder = makeStandInFolder(WITHOUT_SOUNDS);
+    std::string out = folder + "/not/there/yet";
     ChildResult soak = runChild(programCommand("eggrun-soak") + " --frames 4000 --run-frames 4000 --seed 5" +
-                                " --assets " + folder + " --out " + folder + " --keep-movies");
+                                " --assets " + folder + " --out " + out + " --keep-movies");
     ASSERT_EQ(soak.status, 0) << soak.output;
-    std::string movie = folder + "/soak-5-0.movie";
-    std::ifstream file(movie);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string movie = out + "/soak-5-0.movie";
+    std::string text = readFile(movie);
     const std::string finalMark = "# final state: ";
     std::string expected = lastLine(text);
     ASSERT_EQ(expected.compare(0, finalMark.size(), finalMark), 0) << expected;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "drive/command_line.h"
 #include "drive/headless.h"
 #include "files/whole_number.h"
 #include "tools/planner/plan.h"
@@ -24,38 +25,30 @@ static const char USAGE[] =
 // The largest level or frame count an option takes.
 static const int32_t MAX_COUNT = 999999999;
 
-static int badOption(const std::string& message) {
-    std::fprintf(stderr, "eggrun-planner: %s\n%s", message.c_str(), USAGE);
-    return EXIT_BAD_OPTION;
-}
+static const char* const FLAGS[] = {nullptr};
+static const char* const VALUED[] = {"--level", "--max-frames", "--out", "--assets", nullptr};
 
 int main(int argc, char** argv) {
     int32_t level = -1;
     int32_t maxFrames = DEFAULT_MAX_FRAMES;
     std::string outPath;
     std::string assetRoot;
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--help") {
-            std::fputs(USAGE, stdout);
-            return EXIT_SOLVED;
-        }
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (value == nullptr) return badOption(option + " needs a value");
-        ++i;
+    CommandLine line = readCommandLine(argc, argv, "eggrun-planner", USAGE, FLAGS, VALUED);
+    std::string option, value;
+    int read;
+    while ((read = nextOption(line, option, value)) > 0) {
         if (option == "--level") {
-            if (!readWholeNumber(value, 0, MAX_COUNT, level)) return badOption("--level needs a whole number");
+            if (!readWholeNumber(value, 0, MAX_COUNT, level)) return refuseCommandLine(line, "--level needs a whole number") + EXIT_BAD_OPTION;
         } else if (option == "--max-frames") {
-            if (!readWholeNumber(value, 0, MAX_COUNT, maxFrames)) return badOption("--max-frames needs a whole number");
+            if (!readWholeNumber(value, 0, MAX_COUNT, maxFrames)) return refuseCommandLine(line, "--max-frames needs a whole number") + EXIT_BAD_OPTION;
         } else if (option == "--out") {
             outPath = value;
-        } else if (option == "--assets") {
-            assetRoot = value;
         } else {
-            return badOption("unknown option " + option);
+            assetRoot = value;
         }
     }
-    if (level < 0) return badOption("--level is needed");
+    if (read < 0) return EXIT_BAD_OPTION;
+    if (level < 0) return refuseCommandLine(line, "--level is needed") + EXIT_BAD_OPTION;
 
     Plan plan;
     if (!planLevel(level, assetRoot.c_str(), maxFrames, plan, stderr)) {

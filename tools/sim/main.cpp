@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drive/best_score.h"
+#include "drive/command_line.h"
 #include "drive/demo.h"
 #include "drive/dump.h"
 #include "drive/headless.h"
@@ -34,40 +35,28 @@ static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
     "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE] [--demo]\n";
 
-static int badOption(const std::string& message) {
-    std::fprintf(stderr, "eggrun-sim: %s\n%s", message.c_str(), USAGE);
-    return 0;
-}
+static const char* const FLAGS[] = {"--demo", nullptr};
+static const char* const VALUED[] = {"--events", "--passes", "--start-level", "--dump", "--shot", "--assets",
+                                     "--best-score", nullptr};
 
 static int parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (option == "--help" || option == "-h") {
-            std::fputs(USAGE, stdout);
-            std::exit(0);
-        }
+    CommandLine line = readCommandLine(argc, argv, "eggrun-sim", USAGE, FLAGS, VALUED);
+    std::string option, value;
+    int read;
+    while ((read = nextOption(line, option, value)) > 0) {
         if (option == "--demo") {
             options.demo = 1;
-            continue;
-        }
-        if (option != "--events" && option != "--passes" && option != "--start-level" &&
-            option != "--dump" && option != "--shot" && option != "--assets" && option != "--best-score") {
-            return badOption("unknown option " + option);
-        }
-        if (value == nullptr) return badOption(option + " needs a value");
-        ++i;
-        if (option == "--events") {
+        } else if (option == "--events") {
             options.eventsPath = value;
         } else if (option == "--passes") {
-            if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return badOption("--passes needs a whole number, not " + std::string(value));
+            if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return refuseCommandLine(line, "--passes needs a whole number, not " + value);
         } else if (option == "--start-level") {
-            if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return badOption("--start-level needs a whole number, not " + std::string(value));
+            if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return refuseCommandLine(line, "--start-level needs a whole number, not " + value);
         } else if (option == "--dump") {
             options.dumpPath = value;
         } else if (option == "--shot") {
             ScreenShot shot;
-            if (!parseScreenShot(value, shot)) return badOption("--shot needs PASS:FILE, not " + std::string(value));
+            if (!parseScreenShot(value.c_str(), shot)) return refuseCommandLine(line, "--shot needs PASS:FILE, not " + value);
             options.shots.push_back(shot);
         } else if (option == "--best-score") {
             options.bestScorePath = value;
@@ -75,7 +64,7 @@ static int parseOptions(int argc, char** argv, Options& options) {
             options.assetRoot = value;
         }
     }
-    return 1;
+    return read == 0;
 }
 
 int main(int argc, char** argv) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "drive/command_line.h"
 #include "drive/dump.h"
 #include "drive/headless.h"
 #include "drive/input.h"
@@ -68,48 +69,35 @@ static const char USAGE[] =
     "  --plain-pictures  draw with plain stand-in sheets instead of graphics/\n"
     "  --keep-movies     keep every run's movie, ending with its final state line\n";
 
+static const char* const FLAGS[] = {"--plain-pictures", "--keep-movies", nullptr};
+static const char* const VALUED[] = {"--frames", "--seed", "--run-frames", "--assets", "--out", nullptr};
+
 static int parseOptions(int argc, char** argv, Options& options) {
-    for (int i = 1; i < argc; ++i) {
-        std::string option = argv[i];
-        if (option == "--help" || option == "-h") {
-            std::fputs(USAGE, stdout);
-            std::exit(0);
-        }
+    CommandLine line = readCommandLine(argc, argv, "eggrun-soak", USAGE, FLAGS, VALUED);
+    std::string option, value;
+    int read;
+    while ((read = nextOption(line, option, value)) > 0) {
+        int32_t frames = 0;
         if (option == "--plain-pictures") {
             options.plainPictures = 1;
-            continue;
-        }
-        if (option == "--keep-movies") {
+        } else if (option == "--keep-movies") {
             options.keepMovies = 1;
-            continue;
-        }
-        const char* value = i + 1 < argc ? argv[++i] : nullptr;
-        std::string text = value != nullptr ? value : "";
-        int32_t number = 0;
-        int ok = 1;
-        if (option == "--frames") {
-            ok = readWholeNumber(text, 1, INT32_MAX, number);
-            options.frames = number;
+        } else if (option == "--frames") {
+            if (!readWholeNumber(value, 1, INT32_MAX, frames)) return refuseCommandLine(line, "--frames needs a whole number from 1, not " + value);
+            options.frames = frames;
         } else if (option == "--seed") {
-            ok = readWholeNumber(text, 0, INT32_MAX, options.seed);
+            if (!readWholeNumber(value, 0, INT32_MAX, options.seed)) return refuseCommandLine(line, "--seed needs a whole number, not " + value);
         } else if (option == "--run-frames") {
-            ok = readWholeNumber(text, 1, INT32_MAX - MOST_LEAVING_PASSES, options.runFrames);
-        } else if (option == "--assets" && value != nullptr) {
+            if (!readWholeNumber(value, 1, INT32_MAX - MOST_LEAVING_PASSES, options.runFrames)) {
+                return refuseCommandLine(line, "--run-frames needs a whole number from 1, not " + value);
+            }
+        } else if (option == "--assets") {
             options.assetRoot = value;
-        } else if (option == "--out" && value != nullptr) {
-            options.outDir = value;
         } else {
-            std::fprintf(stderr, "eggrun-soak: bad option %s%s%s\n%s", option.c_str(), value ? " " : "",
-                         value ? value : "", USAGE);
-            return 0;
-        }
-        if (!ok) {
-            std::fprintf(stderr, "eggrun-soak: %s needs a whole number from %d, not %s\n", option.c_str(),
-                         option == "--seed" ? 0 : 1, value ? value : "nothing");
-            return 0;
+            options.outDir = value;
         }
     }
-    return 1;
+    return read == 0;
 }
 
 static std::string moviePath(const Options& options, int32_t run) {

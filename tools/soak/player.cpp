@@ -127,21 +127,11 @@ uint64_t playerRandom(Player& player) { return nextRandom(player); }
 void playerLeave(Player& player) { player.leaving = 1; }
 
 static void makeEvent(int32_t input, int32_t pressed, SDL_Event& event) {
-    event = SDL_Event{};
     const PlayerInput& in = INPUTS[input];
     if (in.joystick) {
-        Uint8 type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-        event.type = type;
-        event.jbutton.type = type;
-        event.jbutton.which = 0;
-        event.jbutton.button = static_cast<Uint8>(in.code);
-        event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event = buttonEvent(pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, in.code);
     } else {
-        Uint8 type = pressed ? SDL_KEYDOWN : SDL_KEYUP;
-        event.type = type;
-        event.key.type = type;
-        event.key.state = pressed ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = static_cast<SDLKey>(in.code);
+        event = keyEvent(pressed ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(in.code));
     }
 }
 
