@@ -20,7 +20,7 @@ void startNewGame(int32_t startLevel) {
     timeLeft = FULL_TIME;
     score = 0;
     level = startLevel;
-    loadLayout(level % LAYOUT_COUNT);
+    loadLayout(layoutOfLevel(level));
     gameState = STATE_GET_READY;
 }
 

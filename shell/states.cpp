@@ -153,7 +153,7 @@ static void runLevelDone() {
         level += 1;
         bonus = FULL_BONUS;
         timeLeft = FULL_TIME;
-        loadLayout(level % LAYOUT_COUNT);
+        loadLayout(layoutOfLevel(level));
         gameState = STATE_LEVEL_START;
     }
 }

@@ -1,4 +1,5 @@
-// The small level tables and the layout copy. The tile maps live in level_tiles.cpp.
+// The small level tables, the layouts in play and the layout copy. The tile maps live in
+// level_tiles.cpp.
 #include "world/levels.h"
 
 const int32_t RUNNER_START[LAYOUT_COUNT][2] = {
@@ -33,4 +34,24 @@ void loadTiles(const int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS]) {
     }
 }
 
-void loadLayout(int32_t layout) { loadTiles(LEVEL_TILES[layout]); }
+LayoutTables builtInLayout(int32_t layout) {
+    return LayoutTables{LEVEL_TILES[layout], RUNNER_START[layout], SWAN_START[layout], LIFT_COLUMN[layout]};
+}
+
+static const LayoutTables* layoutsPlayed = nullptr;
+static int32_t layoutsPlayedCount = 0;
+
+void playLayouts(const LayoutTables* layouts, int32_t count) {
+    layoutsPlayed = count > 0 ? layouts : nullptr;
+    layoutsPlayedCount = layoutsPlayed != nullptr ? count : 0;
+}
+
+int32_t layoutsInPlay() { return layoutsPlayed != nullptr ? layoutsPlayedCount : LAYOUT_COUNT; }
+
+LayoutTables layoutInPlay(int32_t layout) {
+    return layoutsPlayed != nullptr ? layoutsPlayed[layout] : builtInLayout(layout);
+}
+
+int32_t layoutOfLevel(int32_t level) { return level % layoutsInPlay(); }
+
+void loadLayout(int32_t layout) { loadTiles(layoutInPlay(layout).tiles); }

@@ -22,15 +22,15 @@ static int32_t slotAllowed(int32_t slot) {
 }
 
 void resetLevel() {
-    int32_t layout = level % LAYOUT_COUNT;
+    LayoutTables tables = layoutInPlay(layoutOfLevel(level));
 
-    startRunner(RUNNER_START[layout][0], RUNNER_START[layout][1], RUNNER_FACING_RIGHT);
+    startRunner(tables.runnerStart[0], tables.runnerStart[1], RUNNER_FACING_RIGHT);
     startFlyer(level <= LAST_CAGED_LEVEL, FLYER_FACING_RIGHT);
 
     // A start is (column, row), column 1 the leftmost and row 1 the bottom; (0, 0) is no swan.
     for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
-        int32_t column = SWAN_START[layout][slot][0];
-        int32_t row = SWAN_START[layout][slot][1];
+        int32_t column = tables.swanStart[slot][0];
+        int32_t row = tables.swanStart[slot][1];
         if (slotAllowed(slot) && column != 0 && row != 0) {
             startSwan(slot, CELL_SIZE * column - CELL_SIZE, CELL_SIZE * (PLAYFIELD_ROWS - row), DIR_RIGHT);
         } else {
@@ -38,5 +38,5 @@ void resetLevel() {
         }
     }
 
-    startLift(LIFT_COLUMN[layout]);
+    startLift(tables.liftColumn);
 }

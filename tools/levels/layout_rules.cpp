@@ -375,15 +375,6 @@ static const LayoutRule LAYOUT_RULES[] = {
     {checkPlayable, CHECK_PLAY},
 };
 
-LayoutTables builtInLayout(int32_t layout) {
-    LayoutTables tables;
-    tables.tiles = LEVEL_TILES[layout];
-    tables.runnerStart = RUNNER_START[layout];
-    tables.swanStart = SWAN_START[layout];
-    tables.liftColumn = LIFT_COLUMN[layout];
-    return tables;
-}
-
 std::vector<std::string> checkLayout(int32_t layout, const LayoutTables& tables, int32_t depth) {
     Failures failures;
     if (layout < 0 || layout >= LAYOUT_COUNT) {

@@ -11,17 +11,6 @@
 
 #include "world/levels.h"
 
-// The tables one layout is checked with, laid out as the game holds them.
-struct LayoutTables {
-    const int32_t (*tiles)[PLAYFIELD_COLUMNS];  // PLAYFIELD_ROWS rows, row 0 first
-    const int32_t* runnerStart;                 // x, y in playfield units
-    const int32_t (*swanStart)[2];              // SWAN_SLOTS entries of (column, row)
-    int32_t liftColumn;                         // counting from 1; 0 for no lift
-};
-
-// The built-in tables of one layout (0 to LAYOUT_COUNT - 1).
-LayoutTables builtInLayout(int32_t layout);
-
 // How far a check goes: the tables alone, or also the proof that every layout can be played.
 enum CheckDepth {
     CHECK_TABLES = 0,
