@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
+
+#include "files/read_file.h"
 #include "files/whole_number.h"
 #include "shell/controls.h"
 
@@ -19,6 +21,8 @@ static const int32_t DEFAULT_STICK_DOWN = 1;
 static const int32_t DEFAULT_DEAD_ZONE = 8000;
 static const int32_t MAX_AXIS = 255;
 static const int32_t MAX_DEAD_ZONE = 32767;
+// No mapping comes near this; a larger file is refused unread.
+static const int64_t MOST_MAPPING_BYTES = 64 * 1024;
 
 struct PadButtonDefault {
     int32_t padButton;
@@ -195,23 +199,31 @@ static std::string applyMappingLine(const std::string& line) {
     return "unknown setting '" + kind + "' (button, stick, dead-zone)";
 }
 
-int32_t loadPadMapping(const char* path) {
-    errno = 0;
-    std::ifstream file(path);
-    if (!file.is_open()) {
-        // No file is the usual case and says nothing; one that is there but unreadable is told.
-        if (errno != ENOENT) std::fprintf(stderr, "eggrun: cannot read %s: %s\n", path, std::strerror(errno));
-        return 0;
-    }
+int32_t applyPadMapping(const std::string& text, const char* source) {
     int32_t leftOut = 0;
     int32_t number = 0;
+    std::istringstream lines(text);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string problem = applyMappingLine(line);
         if (problem.empty()) continue;
-        std::fprintf(stderr, "eggrun: %s:%d: %s; line left out\n", path, number, problem.c_str());
+        std::fprintf(stderr, "eggrun: %s:%d: %s; line left out\n", source, number, problem.c_str());
         ++leftOut;
     }
     return leftOut;
+}
+
+int32_t loadPadMapping(const char* path) {
+    // No file is the usual case and says nothing; one that is there but unreadable is told.
+    struct stat status;
+    if (stat(path, &status) != 0 && errno == ENOENT) return 0;
+    std::string text;
+    std::string fault = readWholeFile(path, MOST_MAPPING_BYTES, text);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "eggrun: cannot read %s: %s\n", path, fault.c_str());
+        return 0;
+    }
+    return applyPadMapping(text, path);
 }

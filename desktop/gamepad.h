@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 static const int32_t PAD_BUTTON_COUNT = 32;
 static const int32_t PAD_NO_BUTTON = -1;
@@ -30,6 +31,8 @@ void resetPadMapping();
 // cannot be read is reported on stderr with the file and the line and left out, and the rest
 // still apply. Returns the number of lines left out.
 int32_t loadPadMapping(const char* path);
+// The same for the mapping's text itself; source names it in the messages.
+int32_t applyPadMapping(const std::string& text, const char* source);
 
 // Called by the desktop's filter for each event SDL delivers: a joystick event is turned into the handheld's button
 // events, queued for takePadEvent, and 1 is returned; 0 for every other event or when the

@@ -7,6 +7,7 @@
 #include "files/read_file.h"
 #include "files/whole_number.h"
 #include "shell/controls.h"
+#include "world/pack.h"
 
 struct KeyName {
     const char* name;
@@ -99,6 +100,19 @@ static int readEndLine(const std::string& line, MovieEnd& end) {
     return 1;
 }
 
+// Reads a pack line into the movie; 0 when the line is no pack line.
+static int readPackLine(const std::string& line, Movie& movie) {
+    std::istringstream words(line);
+    std::string hash, word, digest;
+    if (!(words >> hash >> word >> digest) || hash != "#" || word != "pack") return 0;
+    std::string name;
+    std::getline(words >> std::ws, name);
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+    movie.packDigest = digest;
+    movie.packName = name;
+    return 1;
+}
+
 int parseMovie(const std::string& text, Movie& movie, std::string& error) {
     movie = Movie{};
     std::istringstream lines(text);
@@ -120,6 +134,8 @@ int parseMovie(const std::string& text, Movie& movie, std::string& error) {
         }
         if (result == 2) {
             if (readEndLine(line, movie.end)) movie.ended = 1;
+            // The header names the pack once; a later line of the same form is a comment.
+            if (movie.packDigest.empty()) readPackLine(line, movie);
             continue;
         }
         lastPass = movieEvent.pass;
@@ -155,6 +171,20 @@ std::string movieEndLine(const MovieEnd& end) {
     return "# end passes " + std::to_string(end.passes) + " state " + std::to_string(end.state) + " level " +
            std::to_string(end.level) + " lives " + std::to_string(end.lives) + " score " +
            std::to_string(end.score) + " playFrameCounter " + std::to_string(end.playFrameCounter);
+}
+
+std::string moviePackLine(const std::string& digest, const std::string& name) {
+    return "# pack " + digest + " " + name;
+}
+
+std::string moviePackFault(const Movie& movie) {
+    if (movie.packDigest.empty()) return "";
+    const Pack* pack = packInPlay();
+    std::string recorded = "the level pack " + movie.packName + " (" + movie.packDigest + ")";
+    if (pack == nullptr) return "it was recorded with " + recorded + " and plays only with it (--levels FILE)";
+    std::string digest = packDigest(*pack);
+    if (digest == movie.packDigest) return "";
+    return "it was recorded with " + recorded + ", not with " + pack->name + " (" + digest + ")";
 }
 
 void startFeed(MovieFeed& feed, const std::vector<MovieEvent>& events) {

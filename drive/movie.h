@@ -31,6 +31,8 @@ struct Movie {
     std::vector<MovieEvent> events;
     int32_t ended;        // 1 when the movie holds an end line (the last one counts)
     MovieEnd end;
+    std::string packDigest;  // the level pack it was recorded with ("# pack DIGEST NAME"); "" for none
+    std::string packName;
     std::string warning;  // what was forgiven (an unfinished last line); "" when nothing
 };
 
@@ -51,6 +53,13 @@ std::string movieLine(const MovieEvent& event);
 
 // The end line: "# end passes N state S level L lives V score P playFrameCounter F".
 std::string movieEndLine(const MovieEnd& end);
+
+// The line that names the level pack a movie was recorded with: "# pack DIGEST NAME".
+std::string moviePackLine(const std::string& digest, const std::string& name);
+
+// Whether the movie may play with the layouts in play: "" when it may, else why not. A movie
+// that names a pack plays only with that pack; one that names none plays with any layouts.
+std::string moviePackFault(const Movie& movie);
 
 // A movie played as the frame loop's events. The events of each pass are queued behind any
 // still waiting, as SDL queues events, and taken one per pass in order, so none is ever

@@ -9,6 +9,7 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/version.h"
+#include "world/pack.h"
 
 static FILE* recordFile = nullptr;
 static std::string recordPath;
@@ -38,6 +39,9 @@ int startRecording(const std::string& path, std::string& error) {
     previousRecord = SDL_Event{};
     writeRecord(std::string("# eggrun ") + GAME_VERSION + " input movie: PASS TYPE CODE for each event the game took\n"
                 "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n");
+    // A run on a level pack replays only on that pack.
+    const Pack* pack = packInPlay();
+    if (pack != nullptr) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
     return 1;
 }
 

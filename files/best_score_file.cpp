@@ -17,6 +17,12 @@ static const char TEMPORARY_SUFFIX[] = ".new";
 static const int32_t LONGEST_FILE = 16;
 static const mode_t FILE_MODE = 0644;
 
+int32_t bestScoreFromText(const char* text, int32_t length, int32_t& value) {
+    // Digits, then one newline, then nothing.
+    return length >= 2 && length <= LONGEST_FILE && text[length - 1] == '\n' &&
+           readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT32_MAX, value);
+}
+
 int32_t readBestScore(const std::string& path, int32_t& value) {
     int file = open(path.c_str(), O_RDONLY);
     if (file < 0) {
@@ -35,9 +41,7 @@ int32_t readBestScore(const std::string& path, int32_t& value) {
                      std::strerror(readError));
         return 0;
     }
-    // Digits, then one newline, then nothing.
-    if (length < 2 || text[length - 1] != '\n' ||
-        !readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT32_MAX, value)) {
+    if (!bestScoreFromText(text, static_cast<int32_t>(length), value)) {
         std::fprintf(stderr, "eggrun: the best score %s is damaged; playing without it\n", path.c_str());
         return 0;
     }

@@ -9,6 +9,9 @@
 // Reads a best score file: 1 with value set, 0 when it is missing, damaged or unreadable (the
 // last two say so in one line on stderr).
 int32_t readBestScore(const std::string& path, int32_t& value);
+// The score a best score file's bytes hold: one line of digits, its newline, nothing more.
+// Returns 1 with value set, 0 when the bytes are no best score.
+int32_t bestScoreFromText(const char* text, int32_t length, int32_t& value);
 
 // The steps of a write, in order; writeBestScore takes them all.
 enum BestScoreStep {
