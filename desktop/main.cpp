@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/pack_gate.h"
 #include "desktop/events.h"
 #include "desktop/folders.h"
 #include "desktop/gamepad.h"
@@ -23,31 +24,37 @@
 #include "shell/assets.h"
 #include "shell/game.h"
 #include "shell/loop.h"
+#include "world/pack.h"
 
 // What the command line sets.
 struct GameOptions {
     WindowOptions window;
     std::string recordPath;  // --record: write the run as a movie
     std::string replayPath;  // --replay: play a movie instead of the keyboard
+    std::string packPath;    // --levels: play a level pack's layouts
     std::vector<ScreenShot> shots;
 };
 
-// The best score's file, in the player's data folder.
+// The best score's file, in the player's data folder; a level pack's has the pack's digest
+// after a dash, so that every pack keeps its own.
 static const char BEST_SCORE_FILE[] = "best-score";
 // The player's own pad layout, in the settings folder.
 static const char PAD_MAPPING_FILE[] = "gamepad.txt";
 
 static const char USAGE[] =
-    "usage: eggrun [--scale N] [--fullscreen] [--record FILE] [--replay FILE] [--shot P:FILE]...\n"
+    "usage: eggrun [--scale N] [--fullscreen] [--levels PACK] [--record FILE] [--replay FILE]\n"
+    "              [--shot P:FILE]...\n"
     "  --scale N       show the 320x240 screen N times as large (1 to 20; default: the largest\n"
     "                  that fits the desktop)\n"
     "  --fullscreen    start full screen; F11 or Alt+Enter switches while playing\n"
+    "  --levels PACK   play the layouts of the level pack PACK, once it is checked and proven\n"
+    "                  playable (an unsound pack is refused with every breach, status 1)\n"
     "  --record FILE   write the whole run as an input movie to FILE while playing\n"
     "  --replay FILE   play the movie FILE in the window; ESC ends it\n"
     "  --shot P:FILE   after pass P, save the screen to FILE as a BMP (may be given many times)\n";
 
 static const char* const FLAGS[] = {"--fullscreen", nullptr};
-static const char* const VALUED[] = {"--scale", "--record", "--replay", "--shot", nullptr};
+static const char* const VALUED[] = {"--scale", "--levels", "--record", "--replay", "--shot", nullptr};
 
 // Reads the command line into options. Returns 1, or 0 after saying what is wrong.
 static int parseGameOptions(int argc, char** argv, GameOptions& options) {
@@ -61,6 +68,8 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
             if (!readWholeNumber(value, 1, MAX_WINDOW_SCALE, options.window.scale)) {
                 return refuseCommandLine(line, "--scale needs a whole number from 1 to " + std::to_string(MAX_WINDOW_SCALE));
             }
+        } else if (option == "--levels") {
+            options.packPath = value;
         } else if (option == "--record") {
             options.recordPath = value;
         } else if (option == "--replay") {
@@ -93,13 +102,14 @@ static int setUpDesktop(const GameOptions& options, std::string& gameFiles) {
     if (data.empty()) {
         std::fprintf(stderr, "eggrun: no HOME or XDG_DATA_HOME: the best score is not kept\n");
     } else {
-        useBestScoreFile(data + "/" + BEST_SCORE_FILE);
+        const Pack* pack = packInPlay();
+        useBestScoreFile(data + "/" + BEST_SCORE_FILE + (pack != nullptr ? "-" + packDigest(*pack) : ""));
     }
     return 1;
 }
 
 int main(int argc, char** argv) {
-    GameOptions options = {{0, 0}, "", "", {}};
+    GameOptions options = {{0, 0}, "", "", "", {}};
     if (!parseGameOptions(argc, argv, options)) return 2;
     Movie replay;
     std::string error;
@@ -109,6 +119,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!replay.warning.empty()) std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), replay.warning.c_str());
+    }
+    // A pack is proven before the window opens; the window then bears its name.
+    static Pack pack;
+    if (!options.packPath.empty()) {
+        int32_t gate = playPackFile("eggrun", options.packPath, pack);
+        if (gate != PACK_PLAYED) return gate;
+        setWindowTitle("eggrun: " + pack.name);
+    }
+    std::string packFault = moviePackFault(replay);
+    if (!packFault.empty()) {
+        std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), packFault.c_str());
+        return 2;
     }
     std::string gameFiles;
     if (!setUpDesktop(options, gameFiles)) return 1;

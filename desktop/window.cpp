@@ -9,7 +9,7 @@
 #include "shell/platform.h"
 
 static const int32_t DISPLAY_BITS = 32;
-static const char WINDOW_TITLE[] = "eggrun";
+static std::string windowTitle = "eggrun";
 // Room the desktop keeps for its panels and the window's frame.
 static const int32_t DESKTOP_MARGIN_WIDTH = 32;
 static const int32_t DESKTOP_MARGIN_HEIGHT = 64;
@@ -93,7 +93,7 @@ static SDL_Surface* openWindow(const char* iconPath) {
     }
     fullscreen = windowOptions.fullscreen;
 
-    SDL_WM_SetCaption(WINDOW_TITLE, WINDOW_TITLE);
+    SDL_WM_SetCaption(windowTitle.c_str(), windowTitle.c_str());
     SDL_Surface* icon = iconPath[0] != '\0' ? SDL_LoadBMP(iconPath) : nullptr;
     if (icon != nullptr) {
         SDL_SetColorKey(icon, SDL_SRCCOLORKEY, 0);
@@ -155,6 +155,8 @@ void useDesktopWindow(const WindowOptions& options) {
     platform.showScreen = showWindow;
     platform.closeScreen = closeWindow;
 }
+
+void setWindowTitle(const std::string& title) { windowTitle = title; }
 
 void usePlainScreen() {
     platform.openScreen = openPlainScreen;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <string>
 
 static const int32_t MAX_WINDOW_SCALE = 20;
 
@@ -19,6 +20,9 @@ struct WindowOptions {
 // still opens) and hands the game an 8-bit screen of the video mode's size and palette, which
 // every present enlarges onto the window.
 void useDesktopWindow(const WindowOptions& options);
+// Names the window (and its icon) from the next start-up on: "eggrun" until then.
+void setWindowTitle(const std::string& title);
+
 // Puts the plain screen back in the hooks, for the benchmarks that time both.
 void usePlainScreen();
 

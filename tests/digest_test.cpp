@@ -22,6 +22,7 @@
 #include "files/read_file.h"
 #include "shell/assets.h"
 #include "shell/game.h"
+#include "world/pack.h"
 #include "shell/loop.h"
 #include "tests/support.h"
 
@@ -177,8 +178,10 @@ std::vector<Screen> fewScreens(const std::vector<Screen>& taken) {
 
 // Replays the movie from program start for at most maxPasses passes (0: until the movie's
 // last event and some way past it), or until the loop ends, and digests the run. A screen is
-// taken at the end of each stretch and after the last pass.
-Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error) {
+// taken at the end of each stretch and after the last pass. A movie that names a level pack
+// plays on it; others on `layouts` when given, else on the built-in eight.
+Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error,
+              const Pack* layouts = nullptr) {
     Digest digest;
     digest.startLevel = startLevel;
     Movie movie;
@@ -191,6 +194,11 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
         int32_t lastEvent = movie.events.empty() ? 0 : movie.events.back().pass;
         maxPasses = std::min(lastEvent + PASSES_AFTER_LAST_EVENT, MOST_PASSES);
     }
+    if (!playMoviesPack(movie)) {
+        error = "the movie's level pack is not in levels/";
+        return digest;
+    }
+    if (movie.packDigest.empty() && layouts != nullptr) playPack(*layouts);
     if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
         error = "the pictures did not load";
         return digest;
@@ -210,6 +218,7 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
     }
     digest.passes = programPasses();
     stopHeadless();
+    playLayouts(nullptr, 0);
     return digest;
 }
 
@@ -217,6 +226,30 @@ std::string stretchName(size_t stretch, int32_t passes) {
     int32_t first = static_cast<int32_t>(stretch) * STRETCH_PASSES;
     int32_t last = std::min(first + STRETCH_PASSES, passes) - 1;
     return "passes " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// Fails the test where the run now differs from the stored one: the first stretch of passes
+// whose dump differs, the number of passes, each stored screen.
+void expectSameRun(const std::string& name, const Digest& stored, const Digest& now, const std::string& hint) {
+    for (size_t stretch = 0; stretch < std::max(now.stretches.size(), stored.stretches.size()); ++stretch) {
+        bool same = stretch < now.stretches.size() && stretch < stored.stretches.size() &&
+                    now.stretches[stretch] == stored.stretches[stretch];
+        if (!same) {
+            ADD_FAILURE() << name << ".movie: the state dump of " << stretchName(stretch, stored.passes)
+                          << " differs first" << hint;
+            break;
+        }
+    }
+    EXPECT_EQ(now.passes, stored.passes) << name << ".movie ran a different number of passes" << hint;
+    for (const Screen& screen : stored.screens) {
+        auto taken = std::find_if(now.screens.begin(), now.screens.end(),
+                                  [&](const Screen& s) { return s.pass == screen.pass; });
+        if (taken == now.screens.end()) {
+            ADD_FAILURE() << name << ".movie: no screen after pass " << screen.pass << " to compare" << hint;
+        } else if (taken->digest != screen.digest) {
+            ADD_FAILURE() << name << ".movie: the screen after pass " << screen.pass << " differs" << hint;
+        }
+    }
 }
 
 class MovieDigest : public ::testing::TestWithParam<std::string> {};
@@ -245,26 +278,23 @@ TEST_P(MovieDigest, MatchesTheStoredDigest) {
     std::string error;
     Digest now = replay(name, stored.startLevel, stored.passes, error);
     ASSERT_EQ(error, "");
+    expectSameRun(name, stored, now, redo);
+}
 
-    for (size_t stretch = 0; stretch < std::max(now.stretches.size(), stored.stretches.size()); ++stretch) {
-        bool same = stretch < now.stretches.size() && stretch < stored.stretches.size() &&
-                    now.stretches[stretch] == stored.stretches[stretch];
-        if (!same) {
-            ADD_FAILURE() << name << ".movie: the state dump of " << stretchName(stretch, stored.passes)
-                          << " differs first" << redo;
-            break;
-        }
-    }
-    EXPECT_EQ(now.passes, stored.passes) << name << ".movie ran a different number of passes" << redo;
-    for (const Screen& screen : stored.screens) {
-        auto taken = std::find_if(now.screens.begin(), now.screens.end(),
-                                  [&](const Screen& s) { return s.pass == screen.pass; });
-        if (taken == now.screens.end()) {
-            ADD_FAILURE() << name << ".movie: no screen after pass " << screen.pass << " to compare" << redo;
-        } else if (taken->digest != screen.digest) {
-            ADD_FAILURE() << name << ".movie: the screen after pass " << screen.pass << " differs" << redo;
-        }
-    }
+// The built-in eight written as a level pack and read back play every movie as the built-in
+// game does: the same state after every pass and the same screens.
+TEST_P(MovieDigest, MatchesWithTheBuiltInLayoutsReadBackAsAPack) {
+    const std::string name = GetParam();
+    Digest stored;
+    ASSERT_EQ(readDigest(moviesDir() + "/" + name + ".digest", stored), "");
+    Pack written, read;
+    builtInPack(written, "eggrun");
+    std::string fault;
+    ASSERT_EQ(readPack(packText(written), read, fault), 1) << fault;
+    std::string error;
+    Digest now = replay(name, stored.startLevel, stored.passes, error, &read);
+    ASSERT_EQ(error, "");
+    expectSameRun(name, stored, now, " with the built-in layouts as a pack");
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

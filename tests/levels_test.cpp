@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "tools/levels/layout_rules.h"
-#include "tools/levels/play_proof.h"
+#include "checker/layout_rules.h"
+#include "checker/play_proof.h"
 #include "world/levels.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "tools/levels/pack_rules.h"
+#include "checker/pack_rules.h"
 #include "world/pack.h"
 
 namespace {

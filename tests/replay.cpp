@@ -10,6 +10,7 @@
 #include "drive/program.h"
 #include "shell/game.h"
 #include "tests/support.h"
+#include "world/levels.h"
 #include "world/pickups.h"
 
 static int32_t countSwans() {
@@ -34,6 +35,7 @@ std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel,
         ADD_FAILURE() << path << ": " << error;
         return passes;
     }
+    if (!playMoviesPack(movie)) return passes;
     if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
         ADD_FAILURE() << "the pictures did not load";
         return passes;
@@ -45,6 +47,7 @@ std::vector<PassRecord> replayMovie(const std::string& name, int32_t startLevel,
                           flyerTouchesRunner(flyer, runner)});
     }
     stopHeadless();
+    playLayouts(nullptr, 0);
     return passes;
 }
 

@@ -2,9 +2,11 @@
 #include "tests/support.h"
 
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include <sys/wait.h>
 
@@ -20,6 +22,7 @@
 #include "world/levels.h"
 #include "world/pickups.h"
 #include "world/playfield.h"
+#include "world/pack.h"
 #include "world/reset.h"
 
 void openTestScreen() {
@@ -80,6 +83,22 @@ void setUpPlay(int32_t newLevel, bool keepGrid) {
 }
 
 std::string sourceDir() { return EGGRUN_SOURCE_DIR; }
+
+int playMoviesPack(const Movie& movie) {
+    playLayouts(nullptr, 0);
+    if (movie.packDigest.empty()) return 1;
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(sourceDir() + "/levels", failed)) {
+        static Pack pack;
+        std::string fault;
+        if (entry.path().extension() != ".pack" || !loadPack(entry.path().string(), pack, fault)) continue;
+        if (packDigest(pack) != movie.packDigest) continue;
+        playPack(pack);
+        return 1;
+    }
+    ADD_FAILURE() << "no level pack in levels/ has the digest " << movie.packDigest << " (" << movie.packName << ")";
+    return 0;
+}
 
 // One word for the shell: inside single quotes, each quote closed, escaped and reopened.
 static std::string shellQuoted(const std::string& word) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drive/movie.h"
 #include "tests/fixtures.h"
 
 // Opens the game's plain screen (dummy video driver) and sets assets.screen.
@@ -41,6 +42,11 @@ void releaseControls();
 
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
+
+// Puts in play the level pack of the repository's levels/ folder that a movie names by its
+// digest (the built-in layouts when it names none). Returns 0, after failing the test, when no
+// pack there has that digest.
+int playMoviesPack(const Movie& movie);
 
 // The shell command (for popen or system) that starts one of the project's own programs, e.g.
 // childCommand(EGGRUN_BINARY_DIR "/eggrun-NAME"): the path quoted, behind the emulator when the

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "checker/pack_gate.h"
 #include "drive/command_line.h"
 #include "drive/headless.h"
 #include "files/whole_number.h"
@@ -17,22 +18,24 @@ static const int EXIT_BAD_OPTION = 2;
 static const int32_t DEFAULT_MAX_FRAMES = 8900;
 
 static const char USAGE[] =
-    "usage: eggrun-planner --level N [--out FILE] [--assets DIR] [--max-frames N]\n"
+    "usage: eggrun-planner --level N [--levels PACK] [--out FILE] [--assets DIR] [--max-frames N]\n"
     "Searches the real game for an input movie that clears level N (0 or more) with no life\n"
     "lost, and writes it to FILE (default: standard output) for eggrun-sim --start-level N.\n"
+    "With --levels it plays the layouts of the level pack PACK, proven playable first.\n"
     "Progress goes to standard error. Exit status: 0 solved, 1 not solved, 2 bad option.\n";
 
 // The largest level or frame count an option takes.
 static const int32_t MAX_COUNT = 999999999;
 
 static const char* const FLAGS[] = {nullptr};
-static const char* const VALUED[] = {"--level", "--max-frames", "--out", "--assets", nullptr};
+static const char* const VALUED[] = {"--level", "--levels", "--max-frames", "--out", "--assets", nullptr};
 
 int main(int argc, char** argv) {
     int32_t level = -1;
     int32_t maxFrames = DEFAULT_MAX_FRAMES;
     std::string outPath;
     std::string assetRoot;
+    std::string packPath;
     CommandLine line = readCommandLine(argc, argv, "eggrun-planner", USAGE, FLAGS, VALUED);
     std::string option, value;
     int read;
@@ -41,6 +44,8 @@ int main(int argc, char** argv) {
             if (!readWholeNumber(value, 0, MAX_COUNT, level)) return refuseCommandLine(line, "--level needs a whole number") + EXIT_BAD_OPTION;
         } else if (option == "--max-frames") {
             if (!readWholeNumber(value, 0, MAX_COUNT, maxFrames)) return refuseCommandLine(line, "--max-frames needs a whole number") + EXIT_BAD_OPTION;
+        } else if (option == "--levels") {
+            packPath = value;
         } else if (option == "--out") {
             outPath = value;
         } else {
@@ -49,6 +54,8 @@ int main(int argc, char** argv) {
     }
     if (read < 0) return EXIT_BAD_OPTION;
     if (level < 0) return refuseCommandLine(line, "--level is needed") + EXIT_BAD_OPTION;
+    static Pack pack;
+    if (!packPath.empty() && playPackFile("eggrun-planner", packPath, pack) != PACK_PLAYED) return EXIT_BAD_OPTION;
 
     Plan plan;
     if (!planLevel(level, assetRoot.c_str(), maxFrames, plan, stderr)) {

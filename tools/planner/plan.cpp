@@ -10,13 +10,15 @@
 
 #include "drive/headless.h"
 #include "drive/input.h"
+#include "drive/movie.h"
 #include "drive/program.h"
 #include "shell/loop.h"
 #include "shell/save.h"
-#include "tools/levels/layout_rules.h"
-#include "tools/levels/play_proof.h"
+#include "checker/layout_rules.h"
+#include "checker/play_proof.h"
 #include "world/levels.h"
 #include "world/pickups.h"
+#include "world/pack.h"
 
 // The keys that hold each control, one bit of HOLD_ each.
 struct ControlKey {
@@ -360,7 +362,7 @@ static int32_t tryWayOn(const ReachGraph& graph, const Predecessors& before,
 
 int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan& plan, FILE* log) {
     ReachGraph graph;
-    buildReachGraph(builtInLayout(level % LAYOUT_COUNT), 1, graph);
+    buildReachGraph(layoutInPlay(layoutOfLevel(level)), 1, graph);
     std::fprintf(log, "level %d: %zu runner states in the proof\n", static_cast<int>(level),
                  graph.states.size());
     Predecessors before;
@@ -419,7 +421,10 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
 }
 
 std::string movieText(const Plan& plan) {
-    std::string text = "0 keydown tab\n";
+    // A plan made on a level pack plays only on that pack.
+    const Pack* pack = packInPlay();
+    std::string text = pack != nullptr ? moviePackLine(packDigest(*pack), pack->name) + "\n" : "";
+    text += "0 keydown tab\n";
     int32_t held = 0;
     for (size_t frame = 0; frame < plan.held.size(); ++frame) {
         int32_t key = changedKey(held, plan.held[frame]);

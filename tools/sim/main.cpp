@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/pack_gate.h"
 #include "drive/best_score.h"
 #include "drive/command_line.h"
 #include "drive/demo.h"
@@ -28,16 +29,18 @@ struct Options {
     std::vector<ScreenShot> shots;
     std::string assetRoot;
     std::string bestScorePath;  // none: no best score is read, shown or written
+    std::string packPath;       // --levels: a level pack in place of the built-in layouts
     int demo = 0;
 };
 
 static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
-    "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE] [--demo]\n";
+    "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE] [--demo]\n"
+    "                  [--levels FILE]\n";
 
 static const char* const FLAGS[] = {"--demo", nullptr};
 static const char* const VALUED[] = {"--events", "--passes", "--start-level", "--dump", "--shot", "--assets",
-                                     "--best-score", nullptr};
+                                     "--best-score", "--levels", nullptr};
 
 static int parseOptions(int argc, char** argv, Options& options) {
     CommandLine line = readCommandLine(argc, argv, "eggrun-sim", USAGE, FLAGS, VALUED);
@@ -60,6 +63,8 @@ static int parseOptions(int argc, char** argv, Options& options) {
             options.shots.push_back(shot);
         } else if (option == "--best-score") {
             options.bestScorePath = value;
+        } else if (option == "--levels") {
+            options.packPath = value;
         } else {
             options.assetRoot = value;
         }
@@ -79,6 +84,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         if (!movie.warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), movie.warning.c_str());
+    }
+    static Pack pack;
+    if (!options.packPath.empty()) {
+        int32_t gate = playPackFile("eggrun-sim", options.packPath, pack);
+        if (gate != PACK_PLAYED) return gate;
+    }
+    std::string packFault = moviePackFault(movie);
+    if (!packFault.empty()) {
+        std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), packFault.c_str());
+        return 2;
     }
     FILE* dump = nullptr;
     if (options.dumpPath == "-") {

@@ -1,12 +1,12 @@
 // The level checker's rules and the tables they compare against. Each rule adds one line per
 // breach; checkLayout runs them all, in the order of LAYOUT_RULES, the playability proof
 // (play_proof.h) last.
-#include "tools/levels/layout_rules.h"
+#include "checker/layout_rules.h"
 
 #include <cstdarg>
 
 #include "actors/runner.h"
-#include "tools/levels/play_proof.h"
+#include "checker/play_proof.h"
 
 // What the summary of each layout promises.
 struct LayoutExpectation {

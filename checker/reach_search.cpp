@@ -1,6 +1,6 @@
 // The search forward: every runner record the game's own frames reach from the start, with the
 // lift phases it is reached with.
-#include "tools/levels/play_proof.h"
+#include "checker/play_proof.h"
 
 #include <cstring>
 #include <deque>

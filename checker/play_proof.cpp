@@ -1,6 +1,6 @@
 // The playability proof: which reachable states lead back to the start, whether every egg and
 // grain is taken somewhere, and a check of the search's shortcuts against the game's frames.
-#include "tools/levels/play_proof.h"
+#include "checker/play_proof.h"
 
 #include <chrono>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levels/layout_rules.h"
+#include "checker/layout_rules.h"
 #include "world/levels.h"
 #include "world/pack.h"
 

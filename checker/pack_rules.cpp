@@ -1,5 +1,5 @@
 // The pack rules, each a small test of the tables or of the runner's first frame, and the proof.
-#include "tools/levels/pack_rules.h"
+#include "checker/pack_rules.h"
 
 #include <cstdio>
 
@@ -7,7 +7,7 @@
 #include "actors/runner.h"
 #include "shell/controls.h"
 #include "shell/game.h"
-#include "tools/levels/play_proof.h"
+#include "checker/play_proof.h"
 #include "world/pickups.h"
 
 static const int32_t CLEAR_TOP_ROWS = 3;

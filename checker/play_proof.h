@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "actors/runner.h"
-#include "tools/levels/layout_rules.h"
+#include "checker/layout_rules.h"
 
 // Held controls as a bit set: the five controls the runner reads.
 enum HeldControl {
