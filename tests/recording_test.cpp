@@ -216,6 +216,38 @@ TEST(Replay, BadMoviesGetTheRunnersMessageAndNothingRuns) {
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }
 
+// On a level pack: an unsound pack is refused before anything runs, with every breach; a
+// recording names the pack it was made on, and replays with that pack only.
+TEST(Replay, LevelPacksGateTheGameAndTheirRecordings) {
+    TempFolder folder;
+    std::string orchard = sourceDir() + "/levels/orchard.pack";
+    std::string text = readFile(orchard);
+    std::string lifted = text;
+    lifted.replace(lifted.find("lift 0"), 6, "lift 3");
+    std::string shot = folder.path + "/shot.bmp";
+    ChildResult refused = runChild(inSource(programCommand("eggrun") + " --levels " + folder.file("lifted.pack", lifted) +
+                                             " --shot 0:" + shot));
+    EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("lifted.pack: layout 1: cell (2, 26): the lift's shaft holds a floor in row 26"),
+              std::string::npos) << refused.output;
+    EXPECT_FALSE(std::filesystem::exists(shot)) << "a pass ran";
+
+    // Recorded on the pack (replaying a movie with --record copies it and names the pack).
+    std::string recorded = folder.path + "/on-pack.movie";
+    std::string movie = folder.file("quit.movie", "0 keydown escape\n");
+    ChildResult made = runChild(inSource(programCommand("eggrun") + " --levels " + orchard + " --replay " + movie +
+                                         " --record " + recorded));
+    ASSERT_EQ(made.status, 0) << made.output;
+    Movie again;
+    std::string error;
+    ASSERT_EQ(loadMovie(recorded, again, error), 1) << error;
+    EXPECT_EQ(again.packName, "Orchard Walls");
+    EXPECT_EQ(again.packDigest.size(), 16u);
+    ChildResult withoutPack = runChild(inSource(programCommand("eggrun") + " --replay " + recorded));
+    EXPECT_EQ(withoutPack.status, 2) << withoutPack.output;
+    EXPECT_NE(withoutPack.output.find("recorded with the level pack Orchard Walls"), std::string::npos) << withoutPack.output;
+}
+
 // A recording cut off while a line was written: the runner leaves that line out and says so.
 TEST(Replay, CutOffRecordingPlaysWithAWarning) {
     TempFolder folder;

@@ -125,3 +125,39 @@ TEST(Sim, ShotSavesTheScreenAfterItsPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The runner on a level pack: a sound one plays, an unreadable one is refused with status 2
+// and its fault, an unsound one with status 1 and every breach; a movie recorded on a pack
+// plays only with that pack, and one that names none plays on any.
+TEST(Sim, LevelPacksArePlayedOnlyWhenSoundAndMoviesOnlyWithTheirPack) {
+    std::string folder = makeTempDir();
+    std::string orchard = sourceDir() + "/levels/orchard.pack";
+    std::string start = fileIn(folder, "start.movie", "0 keydown tab\n");
+    ChildResult played = runChild(sim("--levels " + orchard + " --events " + start + " --passes 3 --dump -"));
+    ASSERT_EQ(played.status, 0) << played.output;
+    // Level 0 plays the pack's first layout: its runner starts at (70, 200), its top tier at row 6.
+    EXPECT_NE(played.output.find("\"runner\":{\"x\":70,\"y\":200"), std::string::npos);
+    std::string text = readFile(orchard);
+    std::string broken = fileIn(folder, "broken.pack", text.substr(0, text.find("lift 0")));
+    ChildResult unreadable = runChild(sim("--levels " + broken));
+    EXPECT_EQ(unreadable.status, 2) << unreadable.output;
+    EXPECT_NE(unreadable.output.find(broken + ": line "), std::string::npos) << unreadable.output;
+    std::string eggless = text;
+    eggless.replace(eggless.find("00000000030030000000"), 20, "00000000000000000000");
+    ChildResult unsound = runChild(sim("--levels " + fileIn(folder, "eggless.pack", eggless)));
+    EXPECT_EQ(unsound.status, 1) << unsound.output;
+    EXPECT_NE(unsound.output.find("eggless.pack: layout 1: 10 eggs: the level needs exactly 12"), std::string::npos)
+        << unsound.output;
+
+    std::string named = fileIn(folder, "named.movie", "# pack 0123456789abcdef Someone's pack\n0 keydown tab\n");
+    for (const std::string& levels : {std::string(), " --levels " + orchard}) {
+        ChildResult refused = runChild(sim("--events " + named + levels));
+        EXPECT_EQ(refused.status, 2) << refused.output;
+        EXPECT_NE(refused.output.find("recorded with the level pack Someone's pack (0123456789abcdef)"), std::string::npos)
+            << refused.output;
+    }
+}
+
+}  // namespace
