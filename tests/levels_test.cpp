@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "tools/levels/layout_rules.h"
+#include "tools/levels/layout_check.h"
 #include "tools/levels/play_proof.h"
 #include "world/levels.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "tools/levels/layout_rules.h"
+#include "tools/levels/layout_check.h"
 #include "tools/levels/play_proof.h"
 
 static const int EXIT_ALL_HOLD = 0;

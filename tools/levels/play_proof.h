@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "actors/runner.h"
-#include "tools/levels/layout_rules.h"
+#include "tools/levels/layout.h"
 
 // Held controls as a bit set: the five controls the runner reads.
 enum HeldControl {
