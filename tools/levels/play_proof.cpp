@@ -11,13 +11,14 @@
 
 // ---- The search back ----
 
-// The edges turned round, by target: for each node the phase-free edges into it, then the
-// phased ones. A lost life is the node after the last.
+// The edges turned round, by target: for each node the sources of the phase-free edges into it,
+// then the phased edges into it, copied in that order so that the search back reads them one
+// after another. A lost life is the node after the last.
 struct ReverseEdges {
     std::vector<uint32_t> freeFirst;
     std::vector<uint32_t> freeSource;
     std::vector<uint32_t> phasedFirst;
-    std::vector<uint32_t> phasedEdge;  // index into ReachGraph::phasedEdges
+    std::vector<PhasedEdge> phasedInto;
 };
 
 static uint32_t endNode(const ReachGraph& graph, uint32_t target) {
@@ -37,7 +38,7 @@ static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
         reverse.phasedFirst[end + 1] += reverse.phasedFirst[end];
     }
     reverse.freeSource.resize(graph.edgeTarget.size());
-    reverse.phasedEdge.resize(graph.phasedEdges.size());
+    reverse.phasedInto.resize(graph.phasedEdges.size());
     std::vector<uint32_t> fill(reverse.freeFirst.begin(), reverse.freeFirst.end() - 1);
     for (uint32_t node = 0; node < graph.states.size(); ++node) {
         for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
@@ -45,17 +46,29 @@ static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
         }
     }
     fill.assign(reverse.phasedFirst.begin(), reverse.phasedFirst.end() - 1);
-    for (uint32_t edge = 0; edge < graph.phasedEdges.size(); ++edge) {
-        reverse.phasedEdge[fill[endNode(graph, graph.phasedEdges[edge].target)]++] = edge;
+    for (const PhasedEdge& edge : graph.phasedEdges) {
+        reverse.phasedInto[fill[endNode(graph, edge.target)]++] = edge;
     }
+}
+
+// The nodes where the runner stands at its start, at any phase.
+static std::vector<uint32_t> startNodes(const ReachGraph& graph) {
+    std::vector<uint32_t> nodes;
+    if (graph.states.empty()) return nodes;
+    Runner start;
+    unpackRunner(graph.states[0], start);
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        if (state.x == start.x && state.y == start.y && state.airborne == 0) nodes.push_back(node);
+    }
+    return nodes;
 }
 
 // A runner left hovering between rows: grounded off a multiple of 8 over something that holds
 // it up, so that it can neither walk, jump nor fall, and no control moves it again. The movement
 // must never leave the runner so; the proof fails the layout where it does.
-static int32_t isHovering(const ReachGraph& graph, uint32_t node) {
-    Runner state;
-    unpackRunner(graph.states[node], state);
+static int32_t isHovering(const ReachGraph& graph, uint32_t node, const Runner& state) {
     if (state.y % CELL_SIZE == 0 || state.airborne == 1 || state.onLadder == 1 ||
         graph.liftFrames[node] != 0) {
         return 0;
@@ -72,73 +85,85 @@ enum HomewardEnds {
     END_LOSING_A_LIFE = 1,  // the runner is put back at its start
 };
 
+// What markHomeward knows of a node besides its phases.
+enum HomewardMark {
+    HOME_EVERY_PHASE = 1,  // every phase gets home: its set is not kept until the end
+    HOME_QUEUED = 2,
+};
+
 // For every node, the phases from which the runner can stand at its start again, or reach one
 // of the other ends allowed. A node at rest that gets there from one phase gets there from
-// all: it waits for that one.
-static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse, int32_t ends,
+// all: it waits for that one. The sets only grow, each by what an edge brings, until none
+// brings more, so the order in which the nodes are taken changes nothing. Nodes that get home at
+// every phase, most of them, are only marked, and their sets written at the end.
+static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
+                         const std::vector<uint32_t>& starts, int32_t ends,
                          std::vector<PhaseSet>& home) {
     size_t nodes = graph.states.size();
     home.assign(nodes + 1, noPhases());
-    if (nodes == 0) return;
-    std::vector<uint8_t> queued(nodes + 1, 0);
-    std::vector<uint8_t> full(nodes + 1, 0);
+    if (nodes == 0) {
+        home.clear();
+        return;
+    }
+    std::vector<uint8_t> marks(nodes + 1, 0);
     std::vector<uint32_t> work;
-    Runner start;
-    unpackRunner(graph.states[0], start);
-    for (uint32_t node = 0; node < nodes; ++node) {
-        Runner state;
-        unpackRunner(graph.states[node], state);
-        int32_t atStart = state.x == start.x && state.y == start.y && state.airborne == 0;
-        if (atStart) {
-            home[node] = ALL_PHASES;
-            full[node] = 1;
-            queued[node] = 1;
-            work.push_back(node);
-        }
+    for (uint32_t node : starts) {
+        marks[node] = HOME_EVERY_PHASE | HOME_QUEUED;
+        work.push_back(node);
     }
     if (ends & END_LOSING_A_LIFE) {
-        home[nodes] = ALL_PHASES;
-        full[nodes] = 1;
+        marks[nodes] = HOME_EVERY_PHASE | HOME_QUEUED;
         work.push_back(uint32_t(nodes));
     }
+    auto queue = [&](uint32_t node) {
+        if (marks[node] & HOME_QUEUED) return;
+        marks[node] |= HOME_QUEUED;
+        work.push_back(node);
+    };
     auto grow = [&](uint32_t node, const PhaseSet& phases) {
-        if (full[node]) return;
-        PhaseSet fresh = without(graph.atRest[node] && !isEmpty(phases) ? ALL_PHASES : phases,
-                                 home[node]);
+        if ((marks[node] & HOME_EVERY_PHASE) || isEmpty(phases)) return;
+        if (graph.atRest[node]) {
+            marks[node] |= HOME_EVERY_PHASE;
+            queue(node);
+            return;
+        }
+        PhaseSet fresh = without(phases, home[node]);
         if (isEmpty(fresh)) return;
         addAll(home[node], fresh);
-        full[node] = phaseCount(home[node]) == PHASE_COUNT;
-        if (!queued[node]) {
-            queued[node] = 1;
-            work.push_back(node);
-        }
+        if (isAllPhases(home[node])) marks[node] |= HOME_EVERY_PHASE;
+        queue(node);
     };
     while (!work.empty()) {
         uint32_t node = work.back();
         work.pop_back();
-        queued[node] = 0;
-        PhaseSet before = phasesBeforeFrame(home[node]);
-        for (uint32_t i = reverse.freeFirst[node]; i < reverse.freeFirst[node + 1]; ++i) {
-            uint32_t source = reverse.freeSource[i];
-            if (full[source]) continue;
+        marks[node] &= uint8_t(~HOME_QUEUED);
+        uint32_t freeEnd = reverse.freeFirst[node + 1];
+        uint32_t phasedEnd = reverse.phasedFirst[node + 1];
+        if (marks[node] & HOME_EVERY_PHASE) {
             // The common case, every phase into every phase, without the sets.
-            if (full[node]) {
-                home[source] = ALL_PHASES;
-                full[source] = 1;
-                if (!queued[source]) {
-                    queued[source] = 1;
-                    work.push_back(source);
-                }
-                continue;
+            for (uint32_t i = reverse.freeFirst[node]; i < freeEnd; ++i) {
+                uint32_t source = reverse.freeSource[i];
+                if (marks[source] & HOME_EVERY_PHASE) continue;
+                marks[source] |= HOME_EVERY_PHASE;
+                queue(source);
             }
-            grow(source, before);
+            for (uint32_t i = reverse.phasedFirst[node]; i < phasedEnd; ++i) {
+                grow(reverse.phasedInto[i].source, reverse.phasedInto[i].phases);
+            }
+            continue;
         }
-        for (uint32_t i = reverse.phasedFirst[node]; i < reverse.phasedFirst[node + 1]; ++i) {
-            const PhasedEdge& edge = graph.phasedEdges[reverse.phasedEdge[i]];
-            grow(edge.source, both(edge.phases, before));
+        PhaseSet before = phasesBeforeFrame(home[node]);
+        for (uint32_t i = reverse.freeFirst[node]; i < freeEnd; ++i) {
+            grow(reverse.freeSource[i], before);
+        }
+        for (uint32_t i = reverse.phasedFirst[node]; i < phasedEnd; ++i) {
+            grow(reverse.phasedInto[i].source, both(reverse.phasedInto[i].phases, before));
         }
     }
     home.resize(nodes);
+    for (size_t node = 0; node < nodes; ++node) {
+        if (marks[node] & HOME_EVERY_PHASE) home[node] = ALL_PHASES;
+    }
 }
 
 // ---- The proof ----
@@ -162,8 +187,9 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     searchReachable(tables, graph);
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
-    markHomeward(graph, reverse, END_LOSING_A_LIFE, graph.homeward);
-    if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
+    std::vector<uint32_t> starts = startNodes(graph);
+    markHomeward(graph, reverse, starts, END_LOSING_A_LIFE, graph.homeward);
+    if (markSafe) markHomeward(graph, reverse, starts, END_AT_START, graph.safe);
     restoreGame(saved);
 }
 
@@ -173,6 +199,13 @@ static int32_t stands(const Runner& state) {
     return state.airborne == 0 &&
            (state.y % CELL_SIZE == 0 || state.onLadder == 1 || state.onLift == 1);
 }
+
+// The places whose pickups provePlayable remembers having counted: x from -16 and y from -128,
+// all that a key holds.
+static const int32_t SEEN_X_FIRST = -16;
+static const int32_t SEEN_X_SPAN = 256;
+static const int32_t SEEN_Y_FIRST = -128;
+static const int32_t SEEN_Y_SPAN = 1024;
 
 // How many of a layout's stranded or hovering states to show.
 static const int32_t STRANDED_SHOWN = 3;
@@ -200,6 +233,7 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
                    describeRunner(graph.outOfRangeState).c_str());
     }
     uint8_t collected[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS] = {};
+    std::vector<uint8_t> placeSeen(SEEN_X_SPAN * SEEN_Y_SPAN, 0);
     int64_t stranded = 0;
     for (uint32_t node = 0; node < graph.states.size(); ++node) {
         const PhaseSet& phases = graph.phases[node];
@@ -208,7 +242,7 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
         unpackRunner(graph.states[node], state);
         proof.states += 1;
         proof.statePhases += phaseCount(phases);
-        if (isHovering(graph, node)) {
+        if (isHovering(graph, node, state)) {
             proof.hovering += 1;
             if (proof.hovering <= STRANDED_SHOWN) {
                 addFailure(failures, layout,
@@ -217,14 +251,24 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
                            describeRunner(state).c_str());
             }
         }
-        if (withCounts) proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
-        int32_t cells[PICKUP_CELLS_MAX][2];
-        int32_t count = pickupCells(state.x, state.y, cells);
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t column = cells[i][0];
-            int32_t row = cells[i][1];
-            if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 && row < PLAYFIELD_ROWS) {
-                collected[row][column] = 1;
+        if (withCounts && !isAllPhases(graph.safe[node])) {
+            proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
+        }
+        // The cells taken depend on the place alone: each place is asked once.
+        int32_t seenX = state.x - SEEN_X_FIRST;
+        int32_t seenY = state.y - SEEN_Y_FIRST;
+        int32_t inWindow = seenX >= 0 && seenX < SEEN_X_SPAN && seenY >= 0 && seenY < SEEN_Y_SPAN;
+        if (!inWindow || !placeSeen[seenX * SEEN_Y_SPAN + seenY]) {
+            if (inWindow) placeSeen[seenX * SEEN_Y_SPAN + seenY] = 1;
+            int32_t cells[PICKUP_CELLS_MAX][2];
+            int32_t count = pickupCells(state.x, state.y, cells);
+            for (int32_t i = 0; i < count; ++i) {
+                int32_t column = cells[i][0];
+                int32_t row = cells[i][1];
+                if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 &&
+                    row < PLAYFIELD_ROWS) {
+                    collected[row][column] = 1;
+                }
             }
         }
         PhaseSet lost = without(phases, graph.homeward[node]);

@@ -28,6 +28,7 @@
 
 #include "actors/runner.h"
 #include "tools/levels/layout.h"
+#include "tools/levels/phase_set.h"
 
 // Held controls as a bit set: the five controls the runner reads.
 enum HeldControl {
@@ -39,14 +40,6 @@ enum HeldControl {
 };
 static const int32_t HOLD_COMBINATIONS = 32;
 
-// The lift's phases, the y of its first platform at the start of a frame: 0 to 225.
-static const int32_t PHASE_COUNT = 226;
-static const int32_t PHASE_WORDS = 4;
-struct PhaseSet {
-    uint64_t words[PHASE_WORDS];  // bit p % 64 of word p / 64 for phase p
-};
-int32_t hasPhase(const PhaseSet& set, int32_t phase);
-
 // The runner's record packed into 64 bits, never 0, all but animFrame (which moves nothing);
 // 0 when a field lies outside what a key holds.
 uint64_t packRunner(const Runner& state);
@@ -56,10 +49,14 @@ void unpackRunner(uint64_t key, Runner& state);
 // air) to one value; the proof's states are settled records.
 void settleRunner(Runner& state);
 
-// Packed runners to node numbers: open addressing, kept at most half full.
+// Packed runners to node numbers: open addressing, kept at most 70 % full. A key and its node
+// share a slot, so that a look-up reads one place in memory.
+struct IndexSlot {
+    uint64_t key;  // 0 marks an empty slot
+    uint32_t node;
+};
 struct StateIndex {
-    std::vector<uint64_t> keys;  // 0 marks an empty slot
-    std::vector<uint32_t> nodes;
+    std::vector<IndexSlot> slots;
     size_t used;
     int32_t shift;  // 64 less the bits of a slot number
 };
@@ -159,20 +156,6 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
                     int32_t walkFrames, uint32_t seed, ShortcutCheck& check);
 
 // ---- Shared between the proof's files ----
-
-void addPhase(PhaseSet& set, int32_t phase);
-PhaseSet noPhases();
-extern const PhaseSet ALL_PHASES;
-// The first phase of the set from `from` on, or PHASE_COUNT when there is none.
-int32_t nextPhase(const PhaseSet& set, int32_t from);
-int32_t isEmpty(const PhaseSet& set);
-int32_t phaseCount(const PhaseSet& set);
-PhaseSet both(const PhaseSet& a, const PhaseSet& b);
-PhaseSet without(const PhaseSet& a, const PhaseSet& b);
-void addAll(PhaseSet& set, const PhaseSet& more);
-// The phases one frame later, and the phases whose next frame lands in the set.
-PhaseSet phasesAfterFrame(const PhaseSet& set);
-PhaseSet phasesBeforeFrame(const PhaseSet& set);
 
 // Whether two records agree in every packed field.
 int32_t sameRunner(const Runner& a, const Runner& b);

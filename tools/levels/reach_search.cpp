@@ -3,7 +3,6 @@
 #include "tools/levels/play_proof.h"
 
 #include <cstring>
-#include <deque>
 
 #include "actors/lift.h"
 #include "shell/controls.h"
@@ -106,45 +105,84 @@ enum QueuedFor {
     QUEUED_EVERY_PHASE = 2,  // it stays so once followed: no phase is left to add
 };
 
-// The search's bookkeeping beside the graph.
-struct ProofWork {
-    ReachGraph& graph;
-    std::vector<PhaseSet> pending;       // per node, phases reached but not yet followed
-    std::vector<uint8_t> queued;         // a QueuedFor
-    std::vector<uint8_t> expanded;
-    std::vector<uint32_t> liftFrameBegin;  // per node, its frames in the lift's reach
-    std::vector<uint32_t> liftFrameEnd;
-    std::vector<LiftFrame> liftFrames;
-    std::deque<uint32_t> everyPhase;     // nodes reached at every phase, followed first
-    std::deque<uint32_t> somePhases;
+// The phases a node is reached with and those of them not yet followed, side by side: adding
+// phases to a node reads and writes one line of memory.
+struct alignas(64) NodePhases {
+    PhaseSet reached;
+    PhaseSet pending;
 };
 
-// The node of a runner reached alive, added when new; NO_NODE when no key can hold it.
-static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
+// A node's frames in the lift's reach: liftFrames[begin] to liftFrames[end - 1].
+struct NodeLiftFrames {
+    uint32_t begin;
+    uint32_t end;
+};
+
+// Nodes first in, first out; a queue that runs empty starts again at the front of its memory.
+struct NodeQueue {
+    std::vector<uint32_t> nodes;
+    size_t head;
+};
+
+static void pushNode(NodeQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
+
+static int32_t queueEmpty(const NodeQueue& queue) { return queue.head == queue.nodes.size(); }
+
+static uint32_t popNode(NodeQueue& queue) {
+    uint32_t node = queue.nodes[queue.head++];
+    if (queue.head == queue.nodes.size()) {
+        queue.nodes.clear();
+        queue.head = 0;
+    }
+    return node;
+}
+
+// The search's bookkeeping beside the graph; graph.phases is written from phases at the end.
+struct ProofWork {
+    ReachGraph& graph;
+    std::vector<NodePhases> phases;
+    std::vector<uint8_t> queued;  // a QueuedFor
+    std::vector<uint8_t> expanded;
+    std::vector<NodeLiftFrames> frames;
+    std::vector<LiftFrame> liftFrames;
+    NodeQueue everyPhase;  // nodes reached at every phase, followed first
+    NodeQueue somePhases;
+};
+
+// The node of a settled runner packed into a non-zero key, added when new.
+static uint32_t nodeOfKey(ProofWork& work, uint64_t key) {
     ReachGraph& graph = work.graph;
+    int32_t added = 0;
+    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
+    if (!added) return node;
+    graph.states.push_back(key);
+    graph.atRest.push_back(0);
+    graph.edgeBegin.push_back(0);
+    graph.edgeEnd.push_back(0);
+    graph.liftFrames.push_back(0);
+    work.phases.push_back(NodePhases{noPhases(), noPhases()});
+    work.queued.push_back(NOT_QUEUED);
+    work.expanded.push_back(0);
+    work.frames.push_back(NodeLiftFrames{0, 0});
+    return node;
+}
+
+// The key of a runner reached alive, settled; 0 when no key can hold it, which the graph notes.
+static uint64_t reachedKey(ReachGraph& graph, const Runner& reached) {
     Runner state = reached;
     settleRunner(state);
     uint64_t key = packRunner(state);
     if (key == 0) {
         if (!graph.outOfRange) graph.outOfRangeState = state;
         graph.outOfRange = 1;
-        return NO_NODE;
     }
-    int32_t added = 0;
-    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
-    if (!added) return node;
-    graph.states.push_back(key);
-    graph.phases.push_back(noPhases());
-    graph.atRest.push_back(0);
-    graph.edgeBegin.push_back(0);
-    graph.edgeEnd.push_back(0);
-    graph.liftFrames.push_back(0);
-    work.pending.push_back(noPhases());
-    work.queued.push_back(0);
-    work.expanded.push_back(0);
-    work.liftFrameBegin.push_back(0);
-    work.liftFrameEnd.push_back(0);
-    return node;
+    return key;
+}
+
+// The node of a runner reached alive, added when new; NO_NODE when no key can hold it.
+static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
+    uint64_t key = reachedKey(work.graph, reached);
+    return key == 0 ? NO_NODE : nodeOfKey(work, key);
 }
 
 // Adds phases to a node; a node at rest has them all, since the runner can wait there for any.
@@ -152,15 +190,15 @@ static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
 // few.
 static void reachPhases(ProofWork& work, uint32_t node, const PhaseSet& phases) {
     if (node == DEATH_NODE || node == NO_NODE || work.queued[node] == QUEUED_EVERY_PHASE) return;
-    ReachGraph& graph = work.graph;
-    PhaseSet fresh = without(graph.atRest[node] ? ALL_PHASES : phases, graph.phases[node]);
+    NodePhases& here = work.phases[node];
+    PhaseSet fresh = without(work.graph.atRest[node] ? ALL_PHASES : phases, here.reached);
     if (isEmpty(fresh)) return;
-    addAll(graph.phases[node], fresh);
-    addAll(work.pending[node], fresh);
-    int32_t every = phaseCount(graph.phases[node]) == PHASE_COUNT;
+    addAll(here.reached, fresh);
+    addAll(here.pending, fresh);
+    int32_t every = isAllPhases(here.reached);
     if (work.queued[node] == NOT_QUEUED || every) {
         work.queued[node] = every ? QUEUED_EVERY_PHASE : QUEUED_SOME_PHASES;
-        (every ? work.everyPhase : work.somePhases).push_back(node);
+        pushNode(every ? work.everyPhase : work.somePhases, node);
     }
 }
 
@@ -197,13 +235,16 @@ static int32_t finishFrame(const Runner& beforeLift, int32_t held, int32_t liftY
 // ends clear of the lift is one edge for every phase. The others are split at the lift check
 // and kept, to be followed at each phase the node is reached with; held combinations that
 // leave the same runner there, with the same jump (the top of the lift reads it), end alike
-// and are kept once.
+// and are kept once. Combinations that end in the same record look it up in the index once.
 static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     ReachGraph& graph = work.graph;
     int32_t choices[HOLD_COMBINATIONS];
     int32_t count = heldChoices(state, graph.liftColumn, choices);
     size_t firstEdge = graph.edgeTarget.size();
-    work.liftFrameBegin[node] = uint32_t(work.liftFrames.size());
+    work.frames[node].begin = uint32_t(work.liftFrames.size());
+    uint64_t seenKeys[HOLD_COMBINATIONS];
+    uint32_t seenNodes[HOLD_COMBINATIONS];
+    int32_t seen = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t held = choices[i];
         Runner after;
@@ -211,8 +252,19 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         int32_t alive = stepRunnerFrame(state, LIFT_START_Y, held, after, liftAfter);
         graph.steps += 1;
         if (!inShaft(graph.liftColumn, after.x)) {
-            uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-            if (target == NO_NODE) continue;
+            uint32_t target = DEATH_NODE;
+            if (alive) {
+                uint64_t key = reachedKey(graph, after);
+                if (key == 0) continue;
+                int32_t j = 0;
+                while (j < seen && seenKeys[j] != key) ++j;
+                if (j == seen) {
+                    seenKeys[seen] = key;
+                    seenNodes[seen] = nodeOfKey(work, key);
+                    seen += 1;
+                }
+                target = seenNodes[j];
+            }
             // A frame that keeps the runner as it is lets it wait there for any phase.
             if (target == node) graph.atRest[node] = 1;
             size_t edge = firstEdge;
@@ -235,7 +287,7 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         }
         int32_t jump = (held & HOLD_JUMP) != 0;
         int32_t repeat = 0;
-        for (size_t j = work.liftFrameBegin[node]; j < work.liftFrames.size() && !repeat; ++j) {
+        for (size_t j = work.frames[node].begin; j < work.liftFrames.size() && !repeat; ++j) {
             const LiftFrame& kept = work.liftFrames[j];
             repeat = kept.beforeLift == frame.beforeLift && ((kept.held & HOLD_JUMP) != 0) == jump;
         }
@@ -243,8 +295,8 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     }
     graph.edgeBegin[node] = uint32_t(firstEdge);
     graph.edgeEnd[node] = uint32_t(graph.edgeTarget.size());
-    work.liftFrameEnd[node] = uint32_t(work.liftFrames.size());
-    graph.liftFrames[node] = work.liftFrameEnd[node] - work.liftFrameBegin[node];
+    work.frames[node].end = uint32_t(work.liftFrames.size());
+    graph.liftFrames[node] = uint8_t(work.frames[node].end - work.frames[node].begin);
 }
 
 static int32_t sameRecord(const Runner& a, const Runner& b) {
@@ -291,8 +343,7 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
         graph.steps += 1;
         uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
         if (target == NO_NODE) continue;
-        PhaseSet one = noPhases();
-        addPhase(one, phase);
+        PhaseSet one = onePhase(phase);
         reachPhases(work, target, phasesAfterFrame(one));
         addPhasedEdge(graph, firstEdge, node, target, one);
     }
@@ -311,15 +362,14 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
 static void searchForward(ProofWork& work) {
     ReachGraph& graph = work.graph;
     for (;;) {
-        std::deque<uint32_t>& queue = work.everyPhase.empty() ? work.somePhases : work.everyPhase;
-        if (queue.empty()) break;
-        uint32_t node = queue.front();
-        queue.pop_front();
+        NodeQueue& queue = queueEmpty(work.everyPhase) ? work.somePhases : work.everyPhase;
+        if (queueEmpty(queue)) break;
+        uint32_t node = popNode(queue);
         // A node moved up to the first queue is still in the second.
-        if (work.queued[node] == NOT_QUEUED || isEmpty(work.pending[node])) continue;
+        if (work.queued[node] == NOT_QUEUED || isEmpty(work.phases[node].pending)) continue;
         if (work.queued[node] != QUEUED_EVERY_PHASE) work.queued[node] = NOT_QUEUED;
-        PhaseSet phases = work.pending[node];
-        work.pending[node] = noPhases();
+        PhaseSet phases = work.phases[node].pending;
+        work.phases[node].pending = noPhases();
         Runner state;
         unpackRunner(graph.states[node], state);
         if (!work.expanded[node]) {
@@ -327,7 +377,7 @@ static void searchForward(ProofWork& work) {
             expandFirst(work, node, state);
             if (graph.atRest[node]) {
                 phases = ALL_PHASES;
-                graph.phases[node] = ALL_PHASES;
+                work.phases[node].reached = ALL_PHASES;
                 work.queued[node] = QUEUED_EVERY_PHASE;
             }
         }
@@ -335,7 +385,7 @@ static void searchForward(ProofWork& work) {
         for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
             reachPhases(work, graph.edgeTarget[edge], next);
         }
-        for (uint32_t frame = work.liftFrameBegin[node]; frame < work.liftFrameEnd[node]; ++frame) {
+        for (uint32_t frame = work.frames[node].begin; frame < work.frames[node].end; ++frame) {
             followLiftFrame(work, node, work.liftFrames[frame], phases);
         }
     }
@@ -348,9 +398,7 @@ Runner startRunner(const LayoutTables& tables) {
 // Whether moveLift takes each phase to the one phasesAfterFrame says.
 static int32_t liftMovesAsAssumed() {
     for (int32_t phase = 0; phase < PHASE_COUNT; ++phase) {
-        PhaseSet one = noPhases();
-        addPhase(one, phase);
-        PhaseSet after = phasesAfterFrame(one);
+        PhaseSet after = phasesAfterFrame(onePhase(phase));
         lift.y = phase;
         moveLift();
         if (lift.y < 0 || lift.y >= PHASE_COUNT || !hasPhase(after, lift.y) ||
@@ -366,12 +414,14 @@ void searchReachable(const LayoutTables& tables, ReachGraph& graph) {
     graph.liftColumn = tables.liftColumn;
     loadProofLayout(tables);
     graph.liftMovesAsAssumed = liftMovesAsAssumed();
-    ProofWork work = {graph, {}, {}, {}, {}, {}, {}, {}, {}};
+    ProofWork work = {graph, {}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
     if (graph.liftMovesAsAssumed && reachedNode(work, startRunner(tables)) == 0) {
         // The level starts with the lift at the bottom.
-        PhaseSet start = noPhases();
-        addPhase(start, LIFT_START_Y);
-        reachPhases(work, 0, start);
+        reachPhases(work, 0, onePhase(LIFT_START_Y));
         searchForward(work);
+    }
+    graph.phases.resize(work.phases.size());
+    for (size_t node = 0; node < work.phases.size(); ++node) {
+        graph.phases[node] = work.phases[node].reached;
     }
 }
