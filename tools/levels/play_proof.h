@@ -63,6 +63,8 @@ struct StateIndex {
 // The node of a packed runner, or NO_NODE when the index lacks it.
 static const uint32_t NO_NODE = 0xffffffffu;
 uint32_t findRunnerNode(const StateIndex& index, uint64_t key);
+// Starts reading where the index keeps a key, for a look-up soon after.
+void prefetchRunnerNode(const StateIndex& index, uint64_t key);
 // The node of a key, given the number `next` when new; added tells which.
 uint32_t addIndexKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added);
 

@@ -91,6 +91,10 @@ uint32_t findRunnerNode(const StateIndex& index, uint64_t key) {
     }
 }
 
+void prefetchRunnerNode(const StateIndex& index, uint64_t key) {
+    if (!index.slots.empty()) __builtin_prefetch(&index.slots[slotOf(index, key)]);
+}
+
 static const size_t FIRST_INDEX_SIZE = size_t(1) << 16;
 // The index doubles once it would be fuller than this many tenths.
 static const size_t INDEX_FULLEST_TENTHS = 7;

@@ -231,20 +231,30 @@ static int32_t finishFrame(const Runner& beforeLift, int32_t held, int32_t liftY
     return gameState != STATE_LIFE_LOST;
 }
 
+// A frame stepped and not yet looked up in the index: the key of where it ends alive, settled,
+// or DEATH_KEY for a lost life, or 0 when no key holds the runner.
+static const uint64_t DEATH_KEY = 1;
+
+// The node a stepped frame ends at: DEATH_NODE, NO_NODE, or the node of its key, added when
+// new.
+static uint32_t targetOfKey(ProofWork& work, uint64_t key) {
+    if (key == DEATH_KEY) return DEATH_NODE;
+    return key == 0 ? NO_NODE : nodeOfKey(work, key);
+}
+
 // The first visit of a node: one frame under each held combination worth trying. A frame that
 // ends clear of the lift is one edge for every phase. The others are split at the lift check
 // and kept, to be followed at each phase the node is reached with; held combinations that
 // leave the same runner there, with the same jump (the top of the lift reads it), end alike
-// and are kept once. Combinations that end in the same record look it up in the index once.
+// and are kept once. Every frame is stepped first and the index asked for where they end
+// afterwards, in the same order, so that the index is already reading while the game steps.
 static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     ReachGraph& graph = work.graph;
     int32_t choices[HOLD_COMBINATIONS];
     int32_t count = heldChoices(state, graph.liftColumn, choices);
-    size_t firstEdge = graph.edgeTarget.size();
     work.frames[node].begin = uint32_t(work.liftFrames.size());
-    uint64_t seenKeys[HOLD_COMBINATIONS];
-    uint32_t seenNodes[HOLD_COMBINATIONS];
-    int32_t seen = 0;
+    uint64_t clearKeys[HOLD_COMBINATIONS];  // the frames that end clear of the lift
+    int32_t clear = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t held = choices[i];
         Runner after;
@@ -252,24 +262,10 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         int32_t alive = stepRunnerFrame(state, LIFT_START_Y, held, after, liftAfter);
         graph.steps += 1;
         if (!inShaft(graph.liftColumn, after.x)) {
-            uint32_t target = DEATH_NODE;
-            if (alive) {
-                uint64_t key = reachedKey(graph, after);
-                if (key == 0) continue;
-                int32_t j = 0;
-                while (j < seen && seenKeys[j] != key) ++j;
-                if (j == seen) {
-                    seenKeys[seen] = key;
-                    seenNodes[seen] = nodeOfKey(work, key);
-                    seen += 1;
-                }
-                target = seenNodes[j];
-            }
-            // A frame that keeps the runner as it is lets it wait there for any phase.
-            if (target == node) graph.atRest[node] = 1;
-            size_t edge = firstEdge;
-            while (edge < graph.edgeTarget.size() && graph.edgeTarget[edge] != target) ++edge;
-            if (edge == graph.edgeTarget.size()) graph.edgeTarget.push_back(target);
+            uint64_t key = alive ? reachedKey(graph, after) : DEATH_KEY;
+            if (key == 0) continue;
+            if (key != DEATH_KEY) prefetchRunnerNode(graph.index, key);
+            clearKeys[clear++] = key;
             continue;
         }
         Runner beforeLift = beforeLiftCheck(state, held);
@@ -293,10 +289,22 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         }
         if (!repeat) work.liftFrames.push_back(frame);
     }
-    graph.edgeBegin[node] = uint32_t(firstEdge);
-    graph.edgeEnd[node] = uint32_t(graph.edgeTarget.size());
     work.frames[node].end = uint32_t(work.liftFrames.size());
     graph.liftFrames[node] = uint8_t(work.frames[node].end - work.frames[node].begin);
+
+    // One edge per place the frames end at; frames that end alike ask the index once.
+    size_t firstEdge = graph.edgeTarget.size();
+    for (int32_t i = 0; i < clear; ++i) {
+        int32_t same = 0;
+        while (clearKeys[same] != clearKeys[i]) ++same;
+        if (same < i) continue;
+        uint32_t target = targetOfKey(work, clearKeys[i]);
+        // A frame that keeps the runner as it is lets it wait there for any phase.
+        if (target == node) graph.atRest[node] = 1;
+        graph.edgeTarget.push_back(target);
+    }
+    graph.edgeBegin[node] = uint32_t(firstEdge);
+    graph.edgeEnd[node] = uint32_t(graph.edgeTarget.size());
 }
 
 static int32_t sameRecord(const Runner& a, const Runner& b) {
@@ -314,11 +322,11 @@ static void addPhasedEdge(ReachGraph& graph, size_t firstEdge, uint32_t source, 
 
 // One kept frame in the lift's reach at each of the given phases. At most phases no platform
 // catches the runner, which leaves it as with the lift switched off: those phases share one
-// edge; each catch is followed on its own.
+// edge; each catch is followed on its own. As in expandFirst, the frames are stepped first and
+// looked up after, in the same order.
 static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& frame,
                             const PhaseSet& phases) {
     ReachGraph& graph = work.graph;
-    size_t firstEdge = graph.phasedEdges.size();
     Runner beforeLift;
     unpackRunner(frame.beforeLift, beforeLift);
     int32_t column = lift.column;
@@ -328,6 +336,9 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
     Runner uncaught = runner;
     lift.column = column;
     PhaseSet uncaughtPhases = noPhases();
+    int32_t caughtPhases[PHASE_COUNT];
+    uint64_t caughtKeys[PHASE_COUNT];
+    int32_t caught = 0;
     for (int32_t phase = nextPhase(phases, 0); phase < PHASE_COUNT;
          phase = nextPhase(phases, phase + 1)) {
         runner = beforeLift;
@@ -341,20 +352,32 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
         int32_t liftAfter = 0;
         int32_t alive = finishFrame(beforeLift, frame.held, phase, after, liftAfter);
         graph.steps += 1;
-        uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-        if (target == NO_NODE) continue;
-        PhaseSet one = onePhase(phase);
+        uint64_t key = alive ? reachedKey(graph, after) : DEATH_KEY;
+        if (key == 0) continue;
+        if (key != DEATH_KEY) prefetchRunnerNode(graph.index, key);
+        caughtPhases[caught] = phase;
+        caughtKeys[caught] = key;
+        caught += 1;
+    }
+    uint64_t uncaughtKey = 0;
+    if (!isEmpty(uncaughtPhases)) {
+        Runner after;
+        int32_t liftAfter = 0;
+        int32_t alive = finishFrame(beforeLift, frame.held, nextPhase(uncaughtPhases, 0), after,
+                                    liftAfter);
+        graph.steps += 1;
+        uncaughtKey = alive ? reachedKey(graph, after) : DEATH_KEY;
+    }
+
+    size_t firstEdge = graph.phasedEdges.size();
+    for (int32_t i = 0; i < caught; ++i) {
+        uint32_t target = targetOfKey(work, caughtKeys[i]);
+        PhaseSet one = onePhase(caughtPhases[i]);
         reachPhases(work, target, phasesAfterFrame(one));
         addPhasedEdge(graph, firstEdge, node, target, one);
     }
-    if (isEmpty(uncaughtPhases)) return;
-    int32_t phase = nextPhase(uncaughtPhases, 0);
-    Runner after;
-    int32_t liftAfter = 0;
-    int32_t alive = finishFrame(beforeLift, frame.held, phase, after, liftAfter);
-    graph.steps += 1;
-    uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-    if (target == NO_NODE) return;
+    if (uncaughtKey == 0) return;
+    uint32_t target = targetOfKey(work, uncaughtKey);
     reachPhases(work, target, phasesAfterFrame(uncaughtPhases));
     addPhasedEdge(graph, firstEdge, node, target, uncaughtPhases);
 }
