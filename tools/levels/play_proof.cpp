@@ -88,14 +88,33 @@ enum HomewardEnds {
 // What markHomeward knows of a node besides its phases.
 enum HomewardMark {
     HOME_EVERY_PHASE = 1,  // every phase gets home: its set is not kept until the end
-    HOME_QUEUED = 2,
+    HOME_QUEUED_SOME = 2,  // waiting with some phases
 };
+
+// Nodes first in, first out, with the memory of those taken out used again.
+struct WorkQueue {
+    std::vector<uint32_t> nodes;
+    size_t head;
+};
+
+static void pushWork(WorkQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
+
+static uint32_t popWork(WorkQueue& queue) {
+    uint32_t node = queue.nodes[queue.head++];
+    if (queue.head == queue.nodes.size()) {
+        queue.nodes.clear();
+        queue.head = 0;
+    }
+    return node;
+}
 
 // For every node, the phases from which the runner can stand at its start again, or reach one
 // of the other ends allowed. A node at rest that gets there from one phase gets there from
 // all: it waits for that one. The sets only grow, each by what an edge brings, until none
-// brings more, so the order in which the nodes are taken changes nothing. Nodes that get home at
-// every phase, most of them, are only marked, and their sets written at the end.
+// brings more, so the order in which the nodes are taken changes nothing to the sets. Nodes
+// that get home at every phase, most of them, are only marked, and their sets written at the
+// end; they are followed first and once, so that few nodes take phases a few at a time before
+// they take them all.
 static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
                          const std::vector<uint32_t>& starts, int32_t ends,
                          std::vector<PhaseSet>& home) {
@@ -106,57 +125,55 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
         return;
     }
     std::vector<uint8_t> marks(nodes + 1, 0);
-    std::vector<uint32_t> work;
-    for (uint32_t node : starts) {
-        marks[node] = HOME_EVERY_PHASE | HOME_QUEUED;
-        work.push_back(node);
-    }
-    if (ends & END_LOSING_A_LIFE) {
-        marks[nodes] = HOME_EVERY_PHASE | HOME_QUEUED;
-        work.push_back(uint32_t(nodes));
-    }
-    auto queue = [&](uint32_t node) {
-        if (marks[node] & HOME_QUEUED) return;
-        marks[node] |= HOME_QUEUED;
-        work.push_back(node);
+    WorkQueue everyPhase = {{}, 0};
+    WorkQueue somePhases = {{}, 0};
+    auto markEveryPhase = [&](uint32_t node) {
+        marks[node] |= HOME_EVERY_PHASE;
+        pushWork(everyPhase, node);
     };
+    for (uint32_t node : starts) markEveryPhase(node);
+    if (ends & END_LOSING_A_LIFE) markEveryPhase(uint32_t(nodes));
     auto grow = [&](uint32_t node, const PhaseSet& phases) {
         if ((marks[node] & HOME_EVERY_PHASE) || isEmpty(phases)) return;
         if (graph.atRest[node]) {
-            marks[node] |= HOME_EVERY_PHASE;
-            queue(node);
+            markEveryPhase(node);
             return;
         }
         PhaseSet fresh = without(phases, home[node]);
         if (isEmpty(fresh)) return;
         addAll(home[node], fresh);
-        if (isAllPhases(home[node])) marks[node] |= HOME_EVERY_PHASE;
-        queue(node);
+        if (isAllPhases(home[node])) {
+            markEveryPhase(node);
+        } else if (!(marks[node] & HOME_QUEUED_SOME)) {
+            marks[node] |= HOME_QUEUED_SOME;
+            pushWork(somePhases, node);
+        }
     };
-    while (!work.empty()) {
-        uint32_t node = work.back();
-        work.pop_back();
-        marks[node] &= uint8_t(~HOME_QUEUED);
+    for (;;) {
+        int32_t every = everyPhase.head < everyPhase.nodes.size();
+        if (!every && somePhases.head == somePhases.nodes.size()) break;
+        uint32_t node = popWork(every ? everyPhase : somePhases);
+        uint32_t freeBegin = reverse.freeFirst[node];
         uint32_t freeEnd = reverse.freeFirst[node + 1];
+        uint32_t phasedBegin = reverse.phasedFirst[node];
         uint32_t phasedEnd = reverse.phasedFirst[node + 1];
-        if (marks[node] & HOME_EVERY_PHASE) {
-            // The common case, every phase into every phase, without the sets.
-            for (uint32_t i = reverse.freeFirst[node]; i < freeEnd; ++i) {
+        if (every) {
+            // Every phase into every phase, without the sets.
+            for (uint32_t i = freeBegin; i < freeEnd; ++i) {
                 uint32_t source = reverse.freeSource[i];
-                if (marks[source] & HOME_EVERY_PHASE) continue;
-                marks[source] |= HOME_EVERY_PHASE;
-                queue(source);
+                if (!(marks[source] & HOME_EVERY_PHASE)) markEveryPhase(source);
             }
-            for (uint32_t i = reverse.phasedFirst[node]; i < phasedEnd; ++i) {
+            for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
                 grow(reverse.phasedInto[i].source, reverse.phasedInto[i].phases);
             }
             continue;
         }
+        marks[node] &= uint8_t(~HOME_QUEUED_SOME);
+        // Taken all phases since it was queued: it waits in the other queue.
+        if (marks[node] & HOME_EVERY_PHASE) continue;
         PhaseSet before = phasesBeforeFrame(home[node]);
-        for (uint32_t i = reverse.freeFirst[node]; i < freeEnd; ++i) {
-            grow(reverse.freeSource[i], before);
-        }
-        for (uint32_t i = reverse.phasedFirst[node]; i < phasedEnd; ++i) {
+        for (uint32_t i = freeBegin; i < freeEnd; ++i) grow(reverse.freeSource[i], before);
+        for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
             grow(reverse.phasedInto[i].source, both(reverse.phasedInto[i].phases, before));
         }
     }
