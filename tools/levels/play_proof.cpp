@@ -89,6 +89,7 @@ enum HomewardEnds {
 enum HomewardMark {
     HOME_EVERY_PHASE = 1,  // every phase gets home: its set is not kept until the end
     HOME_QUEUED_SOME = 2,  // waiting with some phases
+    HOME_AT_REST = 4,      // the node is at rest (graph.atRest)
 };
 
 // Nodes first in, first out, with the memory of those taken out used again.
@@ -111,31 +112,38 @@ static uint32_t popWork(WorkQueue& queue) {
 // For every node, the phases from which the runner can stand at its start again, or reach one
 // of the other ends allowed. A node at rest that gets there from one phase gets there from
 // all: it waits for that one. The sets only grow, each by what an edge brings, until none
-// brings more, so the order in which the nodes are taken changes nothing to the sets. Nodes
-// that get home at every phase, most of them, are only marked, and their sets written at the
-// end; they are followed first and once, so that few nodes take phases a few at a time before
-// they take them all.
+// brings more, so the order in which the nodes are taken changes nothing to the sets, and
+// they may grow from the sets of fewer ends (home holds those on entry, or nothing): those
+// already bring all they can. Nodes that get home at every phase, most of them, are only
+// marked, and their sets written at the end; they are followed first and once, so that few
+// nodes take phases a few at a time before they take them all.
 static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
                          const std::vector<uint32_t>& starts, int32_t ends,
                          std::vector<PhaseSet>& home) {
     size_t nodes = graph.states.size();
-    home.assign(nodes + 1, noPhases());
     if (nodes == 0) {
         home.clear();
         return;
     }
+    home.resize(nodes + 1);
     std::vector<uint8_t> marks(nodes + 1, 0);
+    for (size_t node = 0; node < nodes; ++node) {
+        marks[node] = uint8_t((graph.atRest[node] ? HOME_AT_REST : 0) |
+                              (isAllPhases(home[node]) ? HOME_EVERY_PHASE : 0));
+    }
     WorkQueue everyPhase = {{}, 0};
     WorkQueue somePhases = {{}, 0};
     auto markEveryPhase = [&](uint32_t node) {
         marks[node] |= HOME_EVERY_PHASE;
         pushWork(everyPhase, node);
     };
-    for (uint32_t node : starts) markEveryPhase(node);
+    for (uint32_t node : starts) {
+        if (!(marks[node] & HOME_EVERY_PHASE)) markEveryPhase(node);
+    }
     if (ends & END_LOSING_A_LIFE) markEveryPhase(uint32_t(nodes));
     auto grow = [&](uint32_t node, const PhaseSet& phases) {
         if ((marks[node] & HOME_EVERY_PHASE) || isEmpty(phases)) return;
-        if (graph.atRest[node]) {
+        if (marks[node] & HOME_AT_REST) {
             markEveryPhase(node);
             return;
         }
@@ -205,8 +213,12 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
     std::vector<uint32_t> starts = startNodes(graph);
+    // The ways back alive are among the ways back: those grow from them.
+    if (markSafe) {
+        markHomeward(graph, reverse, starts, END_AT_START, graph.safe);
+        graph.homeward = graph.safe;
+    }
     markHomeward(graph, reverse, starts, END_LOSING_A_LIFE, graph.homeward);
-    if (markSafe) markHomeward(graph, reverse, starts, END_AT_START, graph.safe);
     restoreGame(saved);
 }
 

@@ -27,16 +27,19 @@ static const PackedField PACKED_FIELDS[] = {
 // Set in every key, so that no key is 0, the empty slot of the index.
 static const uint64_t KEY_MARK = uint64_t(1) << 63;
 
+// A field below its bias turns into a large unsigned number, so one shift finds every field
+// outside its bits, and one test at the end all of them.
 uint64_t packRunner(const Runner& state) {
     uint64_t key = 0;
+    uint32_t outside = 0;
     int32_t shift = 0;
     for (const PackedField& packed : PACKED_FIELDS) {
-        int32_t value = state.*packed.field + packed.bias;
-        if (value < 0 || value >= (1 << packed.bits)) return 0;
+        uint32_t value = uint32_t(state.*packed.field + packed.bias);
+        outside |= value >> packed.bits;
         key |= uint64_t(value) << shift;
         shift += packed.bits;
     }
-    return key | KEY_MARK;
+    return outside != 0 ? 0 : key | KEY_MARK;
 }
 
 void unpackRunner(uint64_t key, Runner& state) {

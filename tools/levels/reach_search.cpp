@@ -105,11 +105,12 @@ enum QueuedFor {
     QUEUED_EVERY_PHASE = 2,  // it stays so once followed: no phase is left to add
 };
 
-// The phases a node is reached with and those of them not yet followed, side by side: adding
-// phases to a node reads and writes one line of memory.
-struct alignas(64) NodePhases {
-    PhaseSet reached;
-    PhaseSet pending;
+// The phases reached and not yet followed, kept only for the nodes that wait in a queue: a slot
+// is used again once its node is followed.
+static const uint32_t NO_SLOT = 0xffffffffu;
+struct PendingPhases {
+    std::vector<PhaseSet> sets;
+    std::vector<uint32_t> freeSlots;
 };
 
 // A node's frames in the lift's reach: liftFrames[begin] to liftFrames[end - 1].
@@ -137,10 +138,11 @@ static uint32_t popNode(NodeQueue& queue) {
     return node;
 }
 
-// The search's bookkeeping beside the graph; graph.phases is written from phases at the end.
+// The search's bookkeeping beside the graph.
 struct ProofWork {
     ReachGraph& graph;
-    std::vector<NodePhases> phases;
+    std::vector<uint32_t> pendingSlot;  // per node, its slot in pending or NO_SLOT
+    PendingPhases pending;
     std::vector<uint8_t> queued;  // a QueuedFor
     std::vector<uint8_t> expanded;
     std::vector<NodeLiftFrames> frames;
@@ -160,7 +162,8 @@ static uint32_t nodeOfKey(ProofWork& work, uint64_t key) {
     graph.edgeBegin.push_back(0);
     graph.edgeEnd.push_back(0);
     graph.liftFrames.push_back(0);
-    work.phases.push_back(NodePhases{noPhases(), noPhases()});
+    graph.phases.push_back(noPhases());
+    work.pendingSlot.push_back(NO_SLOT);
     work.queued.push_back(NOT_QUEUED);
     work.expanded.push_back(0);
     work.frames.push_back(NodeLiftFrames{0, 0});
@@ -190,12 +193,23 @@ static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
 // few.
 static void reachPhases(ProofWork& work, uint32_t node, const PhaseSet& phases) {
     if (node == DEATH_NODE || node == NO_NODE || work.queued[node] == QUEUED_EVERY_PHASE) return;
-    NodePhases& here = work.phases[node];
-    PhaseSet fresh = without(work.graph.atRest[node] ? ALL_PHASES : phases, here.reached);
+    PhaseSet& reached = work.graph.phases[node];
+    PhaseSet fresh = without(work.graph.atRest[node] ? ALL_PHASES : phases, reached);
     if (isEmpty(fresh)) return;
-    addAll(here.reached, fresh);
-    addAll(here.pending, fresh);
-    int32_t every = isAllPhases(here.reached);
+    addAll(reached, fresh);
+    uint32_t& slot = work.pendingSlot[node];
+    if (slot == NO_SLOT) {
+        PendingPhases& pending = work.pending;
+        if (pending.freeSlots.empty()) {
+            slot = uint32_t(pending.sets.size());
+            pending.sets.push_back(noPhases());
+        } else {
+            slot = pending.freeSlots.back();
+            pending.freeSlots.pop_back();
+        }
+    }
+    addAll(work.pending.sets[slot], fresh);
+    int32_t every = isAllPhases(reached);
     if (work.queued[node] == NOT_QUEUED || every) {
         work.queued[node] = every ? QUEUED_EVERY_PHASE : QUEUED_SOME_PHASES;
         pushNode(every ? work.everyPhase : work.somePhases, node);
@@ -231,6 +245,10 @@ static int32_t finishFrame(const Runner& beforeLift, int32_t held, int32_t liftY
     return gameState != STATE_LIFE_LOST;
 }
 
+static int32_t sameRecord(const Runner& a, const Runner& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // A frame stepped and not yet looked up in the index: the key of where it ends alive, settled,
 // or DEATH_KEY for a lost life, or 0 when no key holds the runner.
 static const uint64_t DEATH_KEY = 1;
@@ -255,6 +273,10 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     work.frames[node].begin = uint32_t(work.liftFrames.size());
     uint64_t clearKeys[HOLD_COMBINATIONS];  // the frames that end clear of the lift
     int32_t clear = 0;
+    // The records the frames end with, each once, and their keys: most combinations end alike.
+    Runner ends[HOLD_COMBINATIONS];
+    uint64_t endKeys[HOLD_COMBINATIONS];
+    int32_t endCount = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t held = choices[i];
         Runner after;
@@ -262,9 +284,19 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         int32_t alive = stepRunnerFrame(state, LIFT_START_Y, held, after, liftAfter);
         graph.steps += 1;
         if (!inShaft(graph.liftColumn, after.x)) {
-            uint64_t key = alive ? reachedKey(graph, after) : DEATH_KEY;
+            uint64_t key = DEATH_KEY;
+            if (alive) {
+                int32_t end = 0;
+                while (end < endCount && !sameRecord(ends[end], after)) ++end;
+                if (end == endCount) {
+                    ends[endCount] = after;
+                    endKeys[endCount] = reachedKey(graph, after);
+                    if (endKeys[endCount] != 0) prefetchRunnerNode(graph.index, endKeys[endCount]);
+                    endCount += 1;
+                }
+                key = endKeys[end];
+            }
             if (key == 0) continue;
-            if (key != DEATH_KEY) prefetchRunnerNode(graph.index, key);
             clearKeys[clear++] = key;
             continue;
         }
@@ -305,10 +337,6 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     }
     graph.edgeBegin[node] = uint32_t(firstEdge);
     graph.edgeEnd[node] = uint32_t(graph.edgeTarget.size());
-}
-
-static int32_t sameRecord(const Runner& a, const Runner& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Adds phases to the edge from source to target among the phased edges from firstEdge on.
@@ -389,18 +417,21 @@ static void searchForward(ProofWork& work) {
         if (queueEmpty(queue)) break;
         uint32_t node = popNode(queue);
         // A node moved up to the first queue is still in the second.
-        if (work.queued[node] == NOT_QUEUED || isEmpty(work.phases[node].pending)) continue;
+        uint32_t slot = work.pendingSlot[node];
+        if (work.queued[node] == NOT_QUEUED || slot == NO_SLOT) continue;
         if (work.queued[node] != QUEUED_EVERY_PHASE) work.queued[node] = NOT_QUEUED;
-        PhaseSet phases = work.phases[node].pending;
-        work.phases[node].pending = noPhases();
-        Runner state;
-        unpackRunner(graph.states[node], state);
+        PhaseSet phases = work.pending.sets[slot];
+        work.pending.sets[slot] = noPhases();
+        work.pending.freeSlots.push_back(slot);
+        work.pendingSlot[node] = NO_SLOT;
         if (!work.expanded[node]) {
             work.expanded[node] = 1;
+            Runner state;
+            unpackRunner(graph.states[node], state);
             expandFirst(work, node, state);
             if (graph.atRest[node]) {
                 phases = ALL_PHASES;
-                work.phases[node].reached = ALL_PHASES;
+                graph.phases[node] = ALL_PHASES;
                 work.queued[node] = QUEUED_EVERY_PHASE;
             }
         }
@@ -437,14 +468,10 @@ void searchReachable(const LayoutTables& tables, ReachGraph& graph) {
     graph.liftColumn = tables.liftColumn;
     loadProofLayout(tables);
     graph.liftMovesAsAssumed = liftMovesAsAssumed();
-    ProofWork work = {graph, {}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
+    ProofWork work = {graph, {}, {{}, {}}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
     if (graph.liftMovesAsAssumed && reachedNode(work, startRunner(tables)) == 0) {
         // The level starts with the lift at the bottom.
         reachPhases(work, 0, onePhase(LIFT_START_Y));
         searchForward(work);
-    }
-    graph.phases.resize(work.phases.size());
-    for (size_t node = 0; node < work.phases.size(); ++node) {
-        graph.phases[node] = work.phases[node].reached;
     }
 }
