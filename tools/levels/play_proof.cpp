@@ -12,12 +12,16 @@
 // ---- The search back ----
 
 // The edges turned round, by target: for each node the sources of the phase-free edges into it,
-// then the phased edges into it, copied in that order so that the search back reads them one
-// after another. A lost life is the node after the last.
+// and the phased edges into it, copied so that the search back reads them one after another.
+// The edges into end e are freeSource[first[e].free] to freeSource[first[e + 1].free - 1] and
+// the same of phasedInto with .phased. A lost life is the end after the last node.
+struct ReverseStart {
+    uint32_t free;
+    uint32_t phased;
+};
 struct ReverseEdges {
-    std::vector<uint32_t> freeFirst;
+    std::vector<ReverseStart> first;
     std::vector<uint32_t> freeSource;
-    std::vector<uint32_t> phasedFirst;
     std::vector<PhasedEdge> phasedInto;
 };
 
@@ -25,29 +29,30 @@ static uint32_t endNode(const ReachGraph& graph, uint32_t target) {
     return target == DEATH_NODE ? uint32_t(graph.states.size()) : target;
 }
 
+// Counts the edges into each end, sums the counts up to where each end's edges stop, then puts
+// every edge in the place before its end's stop and moves the stop there: the stops end up as
+// the starts.
 static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
     size_t ends = graph.states.size() + 1;
-    reverse.freeFirst.assign(ends + 1, 0);
-    reverse.phasedFirst.assign(ends + 1, 0);
-    for (uint32_t target : graph.edgeTarget) reverse.freeFirst[endNode(graph, target) + 1] += 1;
-    for (const PhasedEdge& edge : graph.phasedEdges) {
-        reverse.phasedFirst[endNode(graph, edge.target) + 1] += 1;
-    }
-    for (size_t end = 0; end < ends; ++end) {
-        reverse.freeFirst[end + 1] += reverse.freeFirst[end];
-        reverse.phasedFirst[end + 1] += reverse.phasedFirst[end];
+    std::vector<ReverseStart>& first = reverse.first;
+    first.assign(ends + 1, ReverseStart{0, 0});
+    for (uint32_t target : graph.edgeTarget) first[endNode(graph, target)].free += 1;
+    for (const PhasedEdge& edge : graph.phasedEdges) first[endNode(graph, edge.target)].phased += 1;
+    ReverseStart stop = {0, 0};
+    for (size_t end = 0; end <= ends; ++end) {
+        stop.free += first[end].free;
+        stop.phased += first[end].phased;
+        first[end] = stop;
     }
     reverse.freeSource.resize(graph.edgeTarget.size());
     reverse.phasedInto.resize(graph.phasedEdges.size());
-    std::vector<uint32_t> fill(reverse.freeFirst.begin(), reverse.freeFirst.end() - 1);
     for (uint32_t node = 0; node < graph.states.size(); ++node) {
         for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
-            reverse.freeSource[fill[endNode(graph, graph.edgeTarget[edge])]++] = node;
+            reverse.freeSource[--first[endNode(graph, graph.edgeTarget[edge])].free] = node;
         }
     }
-    fill.assign(reverse.phasedFirst.begin(), reverse.phasedFirst.end() - 1);
     for (const PhasedEdge& edge : graph.phasedEdges) {
-        reverse.phasedInto[fill[endNode(graph, edge.target)]++] = edge;
+        reverse.phasedInto[--first[endNode(graph, edge.target)].phased] = edge;
     }
 }
 
@@ -161,10 +166,10 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
         int32_t every = everyPhase.head < everyPhase.nodes.size();
         if (!every && somePhases.head == somePhases.nodes.size()) break;
         uint32_t node = popWork(every ? everyPhase : somePhases);
-        uint32_t freeBegin = reverse.freeFirst[node];
-        uint32_t freeEnd = reverse.freeFirst[node + 1];
-        uint32_t phasedBegin = reverse.phasedFirst[node];
-        uint32_t phasedEnd = reverse.phasedFirst[node + 1];
+        uint32_t freeBegin = reverse.first[node].free;
+        uint32_t freeEnd = reverse.first[node + 1].free;
+        uint32_t phasedBegin = reverse.first[node].phased;
+        uint32_t phasedEnd = reverse.first[node + 1].phased;
         if (every) {
             // Every phase into every phase, without the sets.
             for (uint32_t i = freeBegin; i < freeEnd; ++i) {

@@ -463,12 +463,35 @@ static int32_t liftMovesAsAssumed() {
     return 1;
 }
 
+// Room set aside before the search for this many records, and for their edges and frames as
+// many as the built-in layouts have per record: the arrays then grow in place, without being
+// copied, and room never used is never touched. A layout with more grows them as usual.
+static const size_t NODES_SET_ASIDE = size_t(1) << 20;
+static const size_t EDGES_PER_NODE_SET_ASIDE = 2;
+
+static void setAside(ReachGraph& graph, ProofWork& work) {
+    graph.states.reserve(NODES_SET_ASIDE);
+    graph.phases.reserve(NODES_SET_ASIDE);
+    graph.atRest.reserve(NODES_SET_ASIDE);
+    graph.liftFrames.reserve(NODES_SET_ASIDE);
+    graph.edgeBegin.reserve(NODES_SET_ASIDE);
+    graph.edgeEnd.reserve(NODES_SET_ASIDE);
+    graph.edgeTarget.reserve(NODES_SET_ASIDE * EDGES_PER_NODE_SET_ASIDE);
+    graph.phasedEdges.reserve(NODES_SET_ASIDE);
+    work.pendingSlot.reserve(NODES_SET_ASIDE);
+    work.queued.reserve(NODES_SET_ASIDE);
+    work.expanded.reserve(NODES_SET_ASIDE);
+    work.frames.reserve(NODES_SET_ASIDE);
+    work.liftFrames.reserve(NODES_SET_ASIDE);
+}
+
 void searchReachable(const LayoutTables& tables, ReachGraph& graph) {
     graph = ReachGraph{};
     graph.liftColumn = tables.liftColumn;
     loadProofLayout(tables);
     graph.liftMovesAsAssumed = liftMovesAsAssumed();
     ProofWork work = {graph, {}, {{}, {}}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
+    setAside(graph, work);
     if (graph.liftMovesAsAssumed && reachedNode(work, startRunner(tables)) == 0) {
         // The level starts with the lift at the bottom.
         reachPhases(work, 0, onePhase(LIFT_START_Y));
