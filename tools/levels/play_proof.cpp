@@ -97,6 +97,9 @@ enum HomewardMark {
     HOME_AT_REST = 4,      // the node is at rest (graph.atRest)
 };
 
+// How far down its queue markHomeward reads ahead.
+static const size_t HOME_READ_AHEAD = 16;
+
 // Nodes first in, first out, with the memory of those taken out used again.
 struct WorkQueue {
     std::vector<uint32_t> nodes;
@@ -165,7 +168,32 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
     for (;;) {
         int32_t every = everyPhase.head < everyPhase.nodes.size();
         if (!every && somePhases.head == somePhases.nodes.size()) break;
-        uint32_t node = popWork(every ? everyPhase : somePhases);
+        WorkQueue& queue = every ? everyPhase : somePhases;
+        // The nodes next in line are read ahead: their edges soon, where those start sooner.
+        if (queue.head + HOME_READ_AHEAD < queue.nodes.size()) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD];
+            __builtin_prefetch(&reverse.first[ahead]);
+            if (!every) __builtin_prefetch(&home[ahead]);
+        }
+        if (queue.head + HOME_READ_AHEAD / 2 < queue.nodes.size()) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 2];
+            __builtin_prefetch(&reverse.freeSource[reverse.first[ahead].free]);
+            __builtin_prefetch(&reverse.phasedInto[reverse.first[ahead].phased]);
+        }
+        if (queue.head + HOME_READ_AHEAD / 4 < queue.nodes.size()) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 4];
+            for (uint32_t i = reverse.first[ahead].free; i < reverse.first[ahead + 1].free; ++i) {
+                uint32_t source = reverse.freeSource[i];
+                __builtin_prefetch(&marks[source]);
+                if (!every) __builtin_prefetch(&home[source]);
+            }
+            for (uint32_t i = reverse.first[ahead].phased; i < reverse.first[ahead + 1].phased; ++i) {
+                uint32_t source = reverse.phasedInto[i].source;
+                __builtin_prefetch(&marks[source]);
+                __builtin_prefetch(&home[source]);
+            }
+        }
+        uint32_t node = popWork(queue);
         uint32_t freeBegin = reverse.first[node].free;
         uint32_t freeEnd = reverse.first[node + 1].free;
         uint32_t phasedBegin = reverse.first[node].phased;
