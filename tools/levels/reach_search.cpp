@@ -271,7 +271,8 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     int32_t choices[HOLD_COMBINATIONS];
     int32_t count = heldChoices(state, graph.liftColumn, choices);
     work.frames[node].begin = uint32_t(work.liftFrames.size());
-    uint64_t clearKeys[HOLD_COMBINATIONS];  // the frames that end clear of the lift
+    // Where the frames that end clear of the lift end, each once, in the order first met.
+    uint64_t clearKeys[HOLD_COMBINATIONS];
     int32_t clear = 0;
     // The records the frames end with, each once, and their keys: most combinations end alike.
     Runner ends[HOLD_COMBINATIONS];
@@ -291,13 +292,17 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
                 if (end == endCount) {
                     ends[endCount] = after;
                     endKeys[endCount] = reachedKey(graph, after);
-                    if (endKeys[endCount] != 0) prefetchRunnerNode(graph.index, endKeys[endCount]);
+                    if (endKeys[endCount] != 0 && endKeys[endCount] != graph.states[node]) {
+                        prefetchRunnerNode(graph.index, endKeys[endCount]);
+                    }
                     endCount += 1;
                 }
                 key = endKeys[end];
             }
             if (key == 0) continue;
-            clearKeys[clear++] = key;
+            int32_t same = 0;
+            while (same < clear && clearKeys[same] != key) ++same;
+            if (same == clear) clearKeys[clear++] = key;
             continue;
         }
         Runner beforeLift = beforeLiftCheck(state, held);
@@ -324,13 +329,11 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     work.frames[node].end = uint32_t(work.liftFrames.size());
     graph.liftFrames[node] = uint8_t(work.frames[node].end - work.frames[node].begin);
 
-    // One edge per place the frames end at; frames that end alike ask the index once.
+    // One edge per place the frames end at; a frame that keeps the record as it is needs no
+    // look-up.
     size_t firstEdge = graph.edgeTarget.size();
     for (int32_t i = 0; i < clear; ++i) {
-        int32_t same = 0;
-        while (clearKeys[same] != clearKeys[i]) ++same;
-        if (same < i) continue;
-        uint32_t target = targetOfKey(work, clearKeys[i]);
+        uint32_t target = clearKeys[i] == graph.states[node] ? node : targetOfKey(work, clearKeys[i]);
         // A frame that keeps the runner as it is lets it wait there for any phase.
         if (target == node) graph.atRest[node] = 1;
         graph.edgeTarget.push_back(target);
