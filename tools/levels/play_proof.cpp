@@ -100,23 +100,6 @@ enum HomewardMark {
 // How far down its queue markHomeward reads ahead.
 static const size_t HOME_READ_AHEAD = 16;
 
-// Nodes first in, first out, with the memory of those taken out used again.
-struct WorkQueue {
-    std::vector<uint32_t> nodes;
-    size_t head;
-};
-
-static void pushWork(WorkQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
-
-static uint32_t popWork(WorkQueue& queue) {
-    uint32_t node = queue.nodes[queue.head++];
-    if (queue.head == queue.nodes.size()) {
-        queue.nodes.clear();
-        queue.head = 0;
-    }
-    return node;
-}
-
 // For every node, the phases from which the runner can stand at its start again, or reach one
 // of the other ends allowed. A node at rest that gets there from one phase gets there from
 // all: it waits for that one. The sets only grow, each by what an edge brings, until none
@@ -139,11 +122,11 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
         marks[node] = uint8_t((graph.atRest[node] ? HOME_AT_REST : 0) |
                               (isAllPhases(home[node]) ? HOME_EVERY_PHASE : 0));
     }
-    WorkQueue everyPhase = {{}, 0};
-    WorkQueue somePhases = {{}, 0};
+    NodeQueue everyPhase = {{}, 0};
+    NodeQueue somePhases = {{}, 0};
     auto markEveryPhase = [&](uint32_t node) {
         marks[node] |= HOME_EVERY_PHASE;
-        pushWork(everyPhase, node);
+        pushNode(everyPhase, node);
     };
     for (uint32_t node : starts) {
         if (!(marks[node] & HOME_EVERY_PHASE)) markEveryPhase(node);
@@ -162,38 +145,42 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
             markEveryPhase(node);
         } else if (!(marks[node] & HOME_QUEUED_SOME)) {
             marks[node] |= HOME_QUEUED_SOME;
-            pushWork(somePhases, node);
+            pushNode(somePhases, node);
         }
     };
     for (;;) {
-        int32_t every = everyPhase.head < everyPhase.nodes.size();
-        if (!every && somePhases.head == somePhases.nodes.size()) break;
-        WorkQueue& queue = every ? everyPhase : somePhases;
-        // The nodes next in line are read ahead: their edges soon, where those start sooner.
-        if (queue.head + HOME_READ_AHEAD < queue.nodes.size()) {
+        int32_t every = !queueEmpty(everyPhase);
+        if (!every && queueEmpty(somePhases)) break;
+        NodeQueue& queue = every ? everyPhase : somePhases;
+        // The nodes next in line are read ahead, in three strides: where their edges start,
+        // then their edges, then the marks and sets of where those edges start, each once the
+        // one before has had time to arrive.
+        size_t waiting = queue.nodes.size() - queue.head;
+        if (waiting > HOME_READ_AHEAD) {
             uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD];
             __builtin_prefetch(&reverse.first[ahead]);
             if (!every) __builtin_prefetch(&home[ahead]);
         }
-        if (queue.head + HOME_READ_AHEAD / 2 < queue.nodes.size()) {
+        if (waiting > HOME_READ_AHEAD / 2) {
             uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 2];
-            __builtin_prefetch(&reverse.freeSource[reverse.first[ahead].free]);
-            __builtin_prefetch(&reverse.phasedInto[reverse.first[ahead].phased]);
+            __builtin_prefetch(reverse.freeSource.data() + reverse.first[ahead].free);
+            __builtin_prefetch(reverse.phasedInto.data() + reverse.first[ahead].phased);
         }
-        if (queue.head + HOME_READ_AHEAD / 4 < queue.nodes.size()) {
+        if (waiting > HOME_READ_AHEAD / 4) {
             uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 4];
             for (uint32_t i = reverse.first[ahead].free; i < reverse.first[ahead + 1].free; ++i) {
                 uint32_t source = reverse.freeSource[i];
                 __builtin_prefetch(&marks[source]);
                 if (!every) __builtin_prefetch(&home[source]);
             }
-            for (uint32_t i = reverse.first[ahead].phased; i < reverse.first[ahead + 1].phased; ++i) {
+            uint32_t phasedEnd = reverse.first[ahead + 1].phased;
+            for (uint32_t i = reverse.first[ahead].phased; i < phasedEnd; ++i) {
                 uint32_t source = reverse.phasedInto[i].source;
                 __builtin_prefetch(&marks[source]);
                 __builtin_prefetch(&home[source]);
             }
         }
-        uint32_t node = popWork(queue);
+        uint32_t node = popNode(queue);
         uint32_t freeBegin = reverse.first[node].free;
         uint32_t freeEnd = reverse.first[node + 1].free;
         uint32_t phasedBegin = reverse.first[node].phased;

@@ -159,6 +159,25 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
 
 // ---- Shared between the proof's files ----
 
+// Nodes first in, first out; a queue that runs empty starts again at the front of its memory.
+struct NodeQueue {
+    std::vector<uint32_t> nodes;
+    size_t head;
+};
+
+inline void pushNode(NodeQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
+
+inline int32_t queueEmpty(const NodeQueue& queue) { return queue.head == queue.nodes.size(); }
+
+inline uint32_t popNode(NodeQueue& queue) {
+    uint32_t node = queue.nodes[queue.head++];
+    if (queue.head == queue.nodes.size()) {
+        queue.nodes.clear();
+        queue.head = 0;
+    }
+    return node;
+}
+
 // Whether two records agree in every packed field.
 int32_t sameRunner(const Runner& a, const Runner& b);
 

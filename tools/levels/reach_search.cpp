@@ -119,25 +119,6 @@ struct NodeLiftFrames {
     uint32_t end;
 };
 
-// Nodes first in, first out; a queue that runs empty starts again at the front of its memory.
-struct NodeQueue {
-    std::vector<uint32_t> nodes;
-    size_t head;
-};
-
-static void pushNode(NodeQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
-
-static int32_t queueEmpty(const NodeQueue& queue) { return queue.head == queue.nodes.size(); }
-
-static uint32_t popNode(NodeQueue& queue) {
-    uint32_t node = queue.nodes[queue.head++];
-    if (queue.head == queue.nodes.size()) {
-        queue.nodes.clear();
-        queue.head = 0;
-    }
-    return node;
-}
-
 // The search's bookkeeping beside the graph.
 struct ProofWork {
     ReachGraph& graph;
@@ -333,7 +314,8 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     // look-up.
     size_t firstEdge = graph.edgeTarget.size();
     for (int32_t i = 0; i < clear; ++i) {
-        uint32_t target = clearKeys[i] == graph.states[node] ? node : targetOfKey(work, clearKeys[i]);
+        uint64_t key = clearKeys[i];
+        uint32_t target = key == graph.states[node] ? node : targetOfKey(work, key);
         // A frame that keeps the runner as it is lets it wait there for any phase.
         if (target == node) graph.atRest[node] = 1;
         graph.edgeTarget.push_back(target);
