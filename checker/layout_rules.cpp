@@ -1,12 +1,8 @@
-// The level checker's rules and the tables they compare against. Each rule adds one line per
-// breach; checkLayout runs them all, in the order of LAYOUT_RULES, the playability proof
-// (play_proof.h) last.
+// The level checker's table rules and the tables they compare against. Each rule adds one line
+// per breach; checkLayoutTables runs them all, in the order of LAYOUT_RULES.
 #include "checker/layout_rules.h"
 
-#include <cstdarg>
-
 #include "actors/runner.h"
-#include "checker/play_proof.h"
 
 // What the summary of each layout promises.
 struct LayoutExpectation {
@@ -92,35 +88,6 @@ static const CellRule CELL_RULES[] = {
     {0, 8, 14, NEED_EMPTY, "the room for the hop onto the step"},
     {0, 9, 14, NEED_EMPTY, "the room for the hop onto the step"},
 };
-
-void addFailure(Failures& failures, int32_t layout, const char* format, ...) {
-    char text[256];
-    int32_t used = std::snprintf(text, sizeof text, "layout %d: ", static_cast<int>(layout));
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text + used, sizeof text - used, format, args);
-    va_end(args);
-    failures.push_back(text);
-}
-
-// A cell of the layout; outside the grid reads as empty, as it does in play.
-int32_t layoutCell(const LayoutTables& tables, int32_t column, int32_t row) {
-    if (column < 0 || column >= PLAYFIELD_COLUMNS || row < 0 || row >= PLAYFIELD_ROWS) {
-        return TILE_EMPTY;
-    }
-    return tables.tiles[row][column];
-}
-
-const char* tileName(int32_t code) {
-    switch (code) {
-    case TILE_EMPTY: return "empty";
-    case TILE_FLOOR: return "floor";
-    case TILE_LADDER: return "a ladder";
-    case TILE_EGG: return "an egg";
-    case TILE_GRAIN: return "grain";
-    default: return "an unknown code";
-    }
-}
 
 // Only the five tile codes may occur.
 static void checkCodes(int32_t layout, const LayoutTables& tables, Failures& failures) {
@@ -349,62 +316,25 @@ static void checkSwanStarts(int32_t layout, const LayoutTables& tables, Failures
     }
 }
 
-static void checkPlayable(int32_t layout, const LayoutTables& tables, Failures& failures) {
-    PlayProof proof;
-    provePlayable(layout, tables, 0, proof);
-    failures.insert(failures.end(), proof.failures.begin(), proof.failures.end());
-}
-
 typedef void (*RuleCheck)(int32_t layout, const LayoutTables& tables, Failures& failures);
 
-struct LayoutRule {
-    RuleCheck check;
-    int32_t depth;  // the least CheckDepth that runs it
-};
-
 // Every rule a layout must pass; a new rule is one more entry.
-static const LayoutRule LAYOUT_RULES[] = {
-    {checkCodes, CHECK_TABLES},
-    {checkCounts, CHECK_TABLES},
-    {checkTopRows, CHECK_TABLES},
-    {checkRunnerStart, CHECK_TABLES},
-    {checkLayout0Bottom, CHECK_TABLES},
-    {checkCellRules, CHECK_TABLES},
-    {checkLiftShaft, CHECK_TABLES},
-    {checkSwanStarts, CHECK_TABLES},
-    {checkPlayable, CHECK_PLAY},
+static const RuleCheck LAYOUT_RULES[] = {
+    checkCodes,
+    checkCounts,
+    checkTopRows,
+    checkRunnerStart,
+    checkLayout0Bottom,
+    checkCellRules,
+    checkLiftShaft,
+    checkSwanStarts,
 };
 
-std::vector<std::string> checkLayout(int32_t layout, const LayoutTables& tables, int32_t depth) {
-    Failures failures;
+void checkLayoutTables(int32_t layout, const LayoutTables& tables, Failures& failures) {
     if (layout < 0 || layout >= LAYOUT_COUNT) {
         addFailure(failures, layout, "no such layout");
-        return failures;
+        return;
     }
-    for (const LayoutRule& rule : LAYOUT_RULES) {
-        if (rule.depth <= depth) rule.check(layout, tables, failures);
-    }
-    return failures;
-}
-
-std::vector<std::string> checkAllLayouts(int32_t depth) {
-    Failures failures;
-    for (int32_t layout = 0; layout < LAYOUT_COUNT; ++layout) {
-        Failures more = checkLayout(layout, builtInLayout(layout), depth);
-        failures.insert(failures.end(), more.begin(), more.end());
-    }
-    return failures;
-}
-
-void printLayouts(FILE* out) {
-    for (int32_t layout = 0; layout < LAYOUT_COUNT; ++layout) {
-        std::fprintf(out, "layout %d\n", static_cast<int>(layout));
-        for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
-            for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
-                std::fprintf(out, "%d", static_cast<int>(LEVEL_TILES[layout][row][column]));
-            }
-            std::fputc('\n', out);
-        }
-    }
+    for (RuleCheck rule : LAYOUT_RULES) rule(layout, tables, failures);
 }
 

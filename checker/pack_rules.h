@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/layout_rules.h"
+#include "checker/layout_check.h"
 #include "world/levels.h"
 #include "world/pack.h"
 

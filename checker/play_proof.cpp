@@ -11,51 +11,69 @@
 
 // ---- The search back ----
 
-// The edges turned round, by target: for each node the phase-free edges into it, then the
-// phased ones. A lost life is the node after the last.
+// The edges turned round, by target: for each node the sources of the phase-free edges into it,
+// and the phased edges into it, copied so that the search back reads them one after another.
+// The edges into end e are freeSource[first[e].free] to freeSource[first[e + 1].free - 1] and
+// the same of phasedInto with .phased. A lost life is the end after the last node.
+struct ReverseStart {
+    uint32_t free;
+    uint32_t phased;
+};
 struct ReverseEdges {
-    std::vector<uint32_t> freeFirst;
+    std::vector<ReverseStart> first;
     std::vector<uint32_t> freeSource;
-    std::vector<uint32_t> phasedFirst;
-    std::vector<uint32_t> phasedEdge;  // index into ReachGraph::phasedEdges
+    std::vector<PhasedEdge> phasedInto;
 };
 
 static uint32_t endNode(const ReachGraph& graph, uint32_t target) {
     return target == DEATH_NODE ? uint32_t(graph.states.size()) : target;
 }
 
+// Counts the edges into each end, sums the counts up to where each end's edges stop, then puts
+// every edge in the place before its end's stop and moves the stop there: the stops end up as
+// the starts.
 static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
     size_t ends = graph.states.size() + 1;
-    reverse.freeFirst.assign(ends + 1, 0);
-    reverse.phasedFirst.assign(ends + 1, 0);
-    for (uint32_t target : graph.edgeTarget) reverse.freeFirst[endNode(graph, target) + 1] += 1;
-    for (const PhasedEdge& edge : graph.phasedEdges) {
-        reverse.phasedFirst[endNode(graph, edge.target) + 1] += 1;
-    }
-    for (size_t end = 0; end < ends; ++end) {
-        reverse.freeFirst[end + 1] += reverse.freeFirst[end];
-        reverse.phasedFirst[end + 1] += reverse.phasedFirst[end];
+    std::vector<ReverseStart>& first = reverse.first;
+    first.assign(ends + 1, ReverseStart{0, 0});
+    for (uint32_t target : graph.edgeTarget) first[endNode(graph, target)].free += 1;
+    for (const PhasedEdge& edge : graph.phasedEdges) first[endNode(graph, edge.target)].phased += 1;
+    ReverseStart stop = {0, 0};
+    for (size_t end = 0; end <= ends; ++end) {
+        stop.free += first[end].free;
+        stop.phased += first[end].phased;
+        first[end] = stop;
     }
     reverse.freeSource.resize(graph.edgeTarget.size());
-    reverse.phasedEdge.resize(graph.phasedEdges.size());
-    std::vector<uint32_t> fill(reverse.freeFirst.begin(), reverse.freeFirst.end() - 1);
+    reverse.phasedInto.resize(graph.phasedEdges.size());
     for (uint32_t node = 0; node < graph.states.size(); ++node) {
         for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
-            reverse.freeSource[fill[endNode(graph, graph.edgeTarget[edge])]++] = node;
+            reverse.freeSource[--first[endNode(graph, graph.edgeTarget[edge])].free] = node;
         }
     }
-    fill.assign(reverse.phasedFirst.begin(), reverse.phasedFirst.end() - 1);
-    for (uint32_t edge = 0; edge < graph.phasedEdges.size(); ++edge) {
-        reverse.phasedEdge[fill[endNode(graph, graph.phasedEdges[edge].target)]++] = edge;
+    for (const PhasedEdge& edge : graph.phasedEdges) {
+        reverse.phasedInto[--first[endNode(graph, edge.target)].phased] = edge;
     }
+}
+
+// The nodes where the runner stands at its start, at any phase.
+static std::vector<uint32_t> startNodes(const ReachGraph& graph) {
+    std::vector<uint32_t> nodes;
+    if (graph.states.empty()) return nodes;
+    Runner start;
+    unpackRunner(graph.states[0], start);
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        if (state.x == start.x && state.y == start.y && state.airborne == 0) nodes.push_back(node);
+    }
+    return nodes;
 }
 
 // A runner left hovering between rows: grounded off a multiple of 8 over something that holds
 // it up, so that it can neither walk, jump nor fall, and no control moves it again. The movement
 // must never leave the runner so; the proof fails the layout where it does.
-static int32_t isHovering(const ReachGraph& graph, uint32_t node) {
-    Runner state;
-    unpackRunner(graph.states[node], state);
+static int32_t isHovering(const ReachGraph& graph, uint32_t node, const Runner& state) {
     if (state.y % CELL_SIZE == 0 || state.airborne == 1 || state.onLadder == 1 ||
         graph.liftFrames[node] != 0) {
         return 0;
@@ -72,73 +90,125 @@ enum HomewardEnds {
     END_LOSING_A_LIFE = 1,  // the runner is put back at its start
 };
 
+// What markHomeward knows of a node besides its phases.
+enum HomewardMark {
+    HOME_EVERY_PHASE = 1,  // every phase gets home: its set is not kept until the end
+    HOME_QUEUED_SOME = 2,  // waiting with some phases
+    HOME_AT_REST = 4,      // the node is at rest (graph.atRest)
+};
+
+// How far down its queue markHomeward reads ahead.
+static const size_t HOME_READ_AHEAD = 16;
+
 // For every node, the phases from which the runner can stand at its start again, or reach one
 // of the other ends allowed. A node at rest that gets there from one phase gets there from
-// all: it waits for that one.
-static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse, int32_t ends,
+// all: it waits for that one. The sets only grow, each by what an edge brings, until none
+// brings more, so the order in which the nodes are taken changes nothing to the sets, and
+// they may grow from the sets of fewer ends (home holds those on entry, or nothing): those
+// already bring all they can. Nodes that get home at every phase, most of them, are only
+// marked, and their sets written at the end; they are followed first and once, so that few
+// nodes take phases a few at a time before they take them all.
+static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
+                         const std::vector<uint32_t>& starts, int32_t ends,
                          std::vector<PhaseSet>& home) {
     size_t nodes = graph.states.size();
-    home.assign(nodes + 1, noPhases());
-    if (nodes == 0) return;
-    std::vector<uint8_t> queued(nodes + 1, 0);
-    std::vector<uint8_t> full(nodes + 1, 0);
-    std::vector<uint32_t> work;
-    Runner start;
-    unpackRunner(graph.states[0], start);
-    for (uint32_t node = 0; node < nodes; ++node) {
-        Runner state;
-        unpackRunner(graph.states[node], state);
-        int32_t atStart = state.x == start.x && state.y == start.y && state.airborne == 0;
-        if (atStart) {
-            home[node] = ALL_PHASES;
-            full[node] = 1;
-            queued[node] = 1;
-            work.push_back(node);
-        }
+    if (nodes == 0) {
+        home.clear();
+        return;
     }
-    if (ends & END_LOSING_A_LIFE) {
-        home[nodes] = ALL_PHASES;
-        full[nodes] = 1;
-        work.push_back(uint32_t(nodes));
+    home.resize(nodes + 1);
+    std::vector<uint8_t> marks(nodes + 1, 0);
+    for (size_t node = 0; node < nodes; ++node) {
+        marks[node] = uint8_t((graph.atRest[node] ? HOME_AT_REST : 0) |
+                              (isAllPhases(home[node]) ? HOME_EVERY_PHASE : 0));
     }
+    NodeQueue everyPhase = {{}, 0};
+    NodeQueue somePhases = {{}, 0};
+    auto markEveryPhase = [&](uint32_t node) {
+        marks[node] |= HOME_EVERY_PHASE;
+        pushNode(everyPhase, node);
+    };
+    for (uint32_t node : starts) {
+        if (!(marks[node] & HOME_EVERY_PHASE)) markEveryPhase(node);
+    }
+    if (ends & END_LOSING_A_LIFE) markEveryPhase(uint32_t(nodes));
     auto grow = [&](uint32_t node, const PhaseSet& phases) {
-        if (full[node]) return;
-        PhaseSet fresh = without(graph.atRest[node] && !isEmpty(phases) ? ALL_PHASES : phases,
-                                 home[node]);
+        if ((marks[node] & HOME_EVERY_PHASE) || isEmpty(phases)) return;
+        if (marks[node] & HOME_AT_REST) {
+            markEveryPhase(node);
+            return;
+        }
+        PhaseSet fresh = without(phases, home[node]);
         if (isEmpty(fresh)) return;
         addAll(home[node], fresh);
-        full[node] = phaseCount(home[node]) == PHASE_COUNT;
-        if (!queued[node]) {
-            queued[node] = 1;
-            work.push_back(node);
+        if (isAllPhases(home[node])) {
+            markEveryPhase(node);
+        } else if (!(marks[node] & HOME_QUEUED_SOME)) {
+            marks[node] |= HOME_QUEUED_SOME;
+            pushNode(somePhases, node);
         }
     };
-    while (!work.empty()) {
-        uint32_t node = work.back();
-        work.pop_back();
-        queued[node] = 0;
-        PhaseSet before = phasesBeforeFrame(home[node]);
-        for (uint32_t i = reverse.freeFirst[node]; i < reverse.freeFirst[node + 1]; ++i) {
-            uint32_t source = reverse.freeSource[i];
-            if (full[source]) continue;
-            // The common case, every phase into every phase, without the sets.
-            if (full[node]) {
-                home[source] = ALL_PHASES;
-                full[source] = 1;
-                if (!queued[source]) {
-                    queued[source] = 1;
-                    work.push_back(source);
-                }
-                continue;
-            }
-            grow(source, before);
+    for (;;) {
+        int32_t every = !queueEmpty(everyPhase);
+        if (!every && queueEmpty(somePhases)) break;
+        NodeQueue& queue = every ? everyPhase : somePhases;
+        // The nodes next in line are read ahead, in three strides: where their edges start,
+        // then their edges, then the marks and sets of where those edges start, each once the
+        // one before has had time to arrive.
+        size_t waiting = queue.nodes.size() - queue.head;
+        if (waiting > HOME_READ_AHEAD) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD];
+            __builtin_prefetch(&reverse.first[ahead]);
+            if (!every) __builtin_prefetch(&home[ahead]);
         }
-        for (uint32_t i = reverse.phasedFirst[node]; i < reverse.phasedFirst[node + 1]; ++i) {
-            const PhasedEdge& edge = graph.phasedEdges[reverse.phasedEdge[i]];
-            grow(edge.source, both(edge.phases, before));
+        if (waiting > HOME_READ_AHEAD / 2) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 2];
+            __builtin_prefetch(reverse.freeSource.data() + reverse.first[ahead].free);
+            __builtin_prefetch(reverse.phasedInto.data() + reverse.first[ahead].phased);
+        }
+        if (waiting > HOME_READ_AHEAD / 4) {
+            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 4];
+            for (uint32_t i = reverse.first[ahead].free; i < reverse.first[ahead + 1].free; ++i) {
+                uint32_t source = reverse.freeSource[i];
+                __builtin_prefetch(&marks[source]);
+                if (!every) __builtin_prefetch(&home[source]);
+            }
+            uint32_t phasedEnd = reverse.first[ahead + 1].phased;
+            for (uint32_t i = reverse.first[ahead].phased; i < phasedEnd; ++i) {
+                uint32_t source = reverse.phasedInto[i].source;
+                __builtin_prefetch(&marks[source]);
+                __builtin_prefetch(&home[source]);
+            }
+        }
+        uint32_t node = popNode(queue);
+        uint32_t freeBegin = reverse.first[node].free;
+        uint32_t freeEnd = reverse.first[node + 1].free;
+        uint32_t phasedBegin = reverse.first[node].phased;
+        uint32_t phasedEnd = reverse.first[node + 1].phased;
+        if (every) {
+            // Every phase into every phase, without the sets.
+            for (uint32_t i = freeBegin; i < freeEnd; ++i) {
+                uint32_t source = reverse.freeSource[i];
+                if (!(marks[source] & HOME_EVERY_PHASE)) markEveryPhase(source);
+            }
+            for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
+                grow(reverse.phasedInto[i].source, reverse.phasedInto[i].phases);
+            }
+            continue;
+        }
+        marks[node] &= uint8_t(~HOME_QUEUED_SOME);
+        // Taken all phases since it was queued: it waits in the other queue.
+        if (marks[node] & HOME_EVERY_PHASE) continue;
+        PhaseSet before = phasesBeforeFrame(home[node]);
+        for (uint32_t i = freeBegin; i < freeEnd; ++i) grow(reverse.freeSource[i], before);
+        for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
+            grow(reverse.phasedInto[i].source, both(reverse.phasedInto[i].phases, before));
         }
     }
     home.resize(nodes);
+    for (size_t node = 0; node < nodes; ++node) {
+        if (marks[node] & HOME_EVERY_PHASE) home[node] = ALL_PHASES;
+    }
 }
 
 // ---- The proof ----
@@ -162,8 +232,13 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     searchReachable(tables, graph);
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
-    markHomeward(graph, reverse, END_LOSING_A_LIFE, graph.homeward);
-    if (markSafe) markHomeward(graph, reverse, END_AT_START, graph.safe);
+    std::vector<uint32_t> starts = startNodes(graph);
+    // The ways back alive are among the ways back: those grow from them.
+    if (markSafe) {
+        markHomeward(graph, reverse, starts, END_AT_START, graph.safe);
+        graph.homeward = graph.safe;
+    }
+    markHomeward(graph, reverse, starts, END_LOSING_A_LIFE, graph.homeward);
     restoreGame(saved);
 }
 
@@ -173,6 +248,13 @@ static int32_t stands(const Runner& state) {
     return state.airborne == 0 &&
            (state.y % CELL_SIZE == 0 || state.onLadder == 1 || state.onLift == 1);
 }
+
+// The places whose pickups provePlayable remembers having counted: x from -16 and y from -128,
+// all that a key holds.
+static const int32_t SEEN_X_FIRST = -16;
+static const int32_t SEEN_X_SPAN = 256;
+static const int32_t SEEN_Y_FIRST = -128;
+static const int32_t SEEN_Y_SPAN = 1024;
 
 // How many of a layout's stranded or hovering states to show.
 static const int32_t STRANDED_SHOWN = 3;
@@ -200,6 +282,7 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
                    describeRunner(graph.outOfRangeState).c_str());
     }
     uint8_t collected[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS] = {};
+    std::vector<uint8_t> placeSeen(SEEN_X_SPAN * SEEN_Y_SPAN, 0);
     int64_t stranded = 0;
     for (uint32_t node = 0; node < graph.states.size(); ++node) {
         const PhaseSet& phases = graph.phases[node];
@@ -208,7 +291,7 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
         unpackRunner(graph.states[node], state);
         proof.states += 1;
         proof.statePhases += phaseCount(phases);
-        if (isHovering(graph, node)) {
+        if (isHovering(graph, node, state)) {
             proof.hovering += 1;
             if (proof.hovering <= STRANDED_SHOWN) {
                 addFailure(failures, layout,
@@ -217,14 +300,24 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
                            describeRunner(state).c_str());
             }
         }
-        if (withCounts) proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
-        int32_t cells[PICKUP_CELLS_MAX][2];
-        int32_t count = pickupCells(state.x, state.y, cells);
-        for (int32_t i = 0; i < count; ++i) {
-            int32_t column = cells[i][0];
-            int32_t row = cells[i][1];
-            if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 && row < PLAYFIELD_ROWS) {
-                collected[row][column] = 1;
+        if (withCounts && !isAllPhases(graph.safe[node])) {
+            proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
+        }
+        // The cells taken depend on the place alone: each place is asked once.
+        int32_t seenX = state.x - SEEN_X_FIRST;
+        int32_t seenY = state.y - SEEN_Y_FIRST;
+        int32_t inWindow = seenX >= 0 && seenX < SEEN_X_SPAN && seenY >= 0 && seenY < SEEN_Y_SPAN;
+        if (!inWindow || !placeSeen[seenX * SEEN_Y_SPAN + seenY]) {
+            if (inWindow) placeSeen[seenX * SEEN_Y_SPAN + seenY] = 1;
+            int32_t cells[PICKUP_CELLS_MAX][2];
+            int32_t count = pickupCells(state.x, state.y, cells);
+            for (int32_t i = 0; i < count; ++i) {
+                int32_t column = cells[i][0];
+                int32_t row = cells[i][1];
+                if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 &&
+                    row < PLAYFIELD_ROWS) {
+                    collected[row][column] = 1;
+                }
             }
         }
         PhaseSet lost = without(phases, graph.homeward[node]);

@@ -27,7 +27,8 @@
 #include <vector>
 
 #include "actors/runner.h"
-#include "checker/layout_rules.h"
+#include "checker/layout.h"
+#include "checker/phase_set.h"
 
 // Held controls as a bit set: the five controls the runner reads.
 enum HeldControl {
@@ -39,14 +40,6 @@ enum HeldControl {
 };
 static const int32_t HOLD_COMBINATIONS = 32;
 
-// The lift's phases, the y of its first platform at the start of a frame: 0 to 225.
-static const int32_t PHASE_COUNT = 226;
-static const int32_t PHASE_WORDS = 4;
-struct PhaseSet {
-    uint64_t words[PHASE_WORDS];  // bit p % 64 of word p / 64 for phase p
-};
-int32_t hasPhase(const PhaseSet& set, int32_t phase);
-
 // The runner's record packed into 64 bits, never 0, all but animFrame (which moves nothing);
 // 0 when a field lies outside what a key holds.
 uint64_t packRunner(const Runner& state);
@@ -56,16 +49,22 @@ void unpackRunner(uint64_t key, Runner& state);
 // air) to one value; the proof's states are settled records.
 void settleRunner(Runner& state);
 
-// Packed runners to node numbers: open addressing, kept at most half full.
+// Packed runners to node numbers: open addressing, kept at most 70 % full. A key and its node
+// share a slot, so that a look-up reads one place in memory.
+struct IndexSlot {
+    uint64_t key;  // 0 marks an empty slot
+    uint32_t node;
+};
 struct StateIndex {
-    std::vector<uint64_t> keys;  // 0 marks an empty slot
-    std::vector<uint32_t> nodes;
+    std::vector<IndexSlot> slots;
     size_t used;
     int32_t shift;  // 64 less the bits of a slot number
 };
 // The node of a packed runner, or NO_NODE when the index lacks it.
 static const uint32_t NO_NODE = 0xffffffffu;
 uint32_t findRunnerNode(const StateIndex& index, uint64_t key);
+// Starts reading where the index keeps a key, for a look-up soon after.
+void prefetchRunnerNode(const StateIndex& index, uint64_t key);
 // The node of a key, given the number `next` when new; added tells which.
 uint32_t addIndexKey(StateIndex& index, uint64_t key, uint32_t next, int32_t& added);
 
@@ -160,19 +159,24 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
 
 // ---- Shared between the proof's files ----
 
-void addPhase(PhaseSet& set, int32_t phase);
-PhaseSet noPhases();
-extern const PhaseSet ALL_PHASES;
-// The first phase of the set from `from` on, or PHASE_COUNT when there is none.
-int32_t nextPhase(const PhaseSet& set, int32_t from);
-int32_t isEmpty(const PhaseSet& set);
-int32_t phaseCount(const PhaseSet& set);
-PhaseSet both(const PhaseSet& a, const PhaseSet& b);
-PhaseSet without(const PhaseSet& a, const PhaseSet& b);
-void addAll(PhaseSet& set, const PhaseSet& more);
-// The phases one frame later, and the phases whose next frame lands in the set.
-PhaseSet phasesAfterFrame(const PhaseSet& set);
-PhaseSet phasesBeforeFrame(const PhaseSet& set);
+// Nodes first in, first out; a queue that runs empty starts again at the front of its memory.
+struct NodeQueue {
+    std::vector<uint32_t> nodes;
+    size_t head;
+};
+
+inline void pushNode(NodeQueue& queue, uint32_t node) { queue.nodes.push_back(node); }
+
+inline int32_t queueEmpty(const NodeQueue& queue) { return queue.head == queue.nodes.size(); }
+
+inline uint32_t popNode(NodeQueue& queue) {
+    uint32_t node = queue.nodes[queue.head++];
+    if (queue.head == queue.nodes.size()) {
+        queue.nodes.clear();
+        queue.head = 0;
+    }
+    return node;
+}
 
 // Whether two records agree in every packed field.
 int32_t sameRunner(const Runner& a, const Runner& b);

@@ -3,7 +3,6 @@
 #include "checker/play_proof.h"
 
 #include <cstring>
-#include <deque>
 
 #include "actors/lift.h"
 #include "shell/controls.h"
@@ -102,45 +101,68 @@ enum QueuedFor {
     QUEUED_EVERY_PHASE = 2,  // it stays so once followed: no phase is left to add
 };
 
+// The phases reached and not yet followed, kept only for the nodes that wait in a queue: a slot
+// is used again once its node is followed.
+static const uint32_t NO_SLOT = 0xffffffffu;
+struct PendingPhases {
+    std::vector<PhaseSet> sets;
+    std::vector<uint32_t> freeSlots;
+};
+
+// A node's frames in the lift's reach: liftFrames[begin] to liftFrames[end - 1].
+struct NodeLiftFrames {
+    uint32_t begin;
+    uint32_t end;
+};
+
 // The search's bookkeeping beside the graph.
 struct ProofWork {
     ReachGraph& graph;
-    std::vector<PhaseSet> pending;       // per node, phases reached but not yet followed
-    std::vector<uint8_t> queued;         // a QueuedFor
+    std::vector<uint32_t> pendingSlot;  // per node, its slot in pending or NO_SLOT
+    PendingPhases pending;
+    std::vector<uint8_t> queued;  // a QueuedFor
     std::vector<uint8_t> expanded;
-    std::vector<uint32_t> liftFrameBegin;  // per node, its frames in the lift's reach
-    std::vector<uint32_t> liftFrameEnd;
+    std::vector<NodeLiftFrames> frames;
     std::vector<LiftFrame> liftFrames;
-    std::deque<uint32_t> everyPhase;     // nodes reached at every phase, followed first
-    std::deque<uint32_t> somePhases;
+    NodeQueue everyPhase;  // nodes reached at every phase, followed first
+    NodeQueue somePhases;
 };
 
-// The node of a runner reached alive, added when new; NO_NODE when no key can hold it.
-static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
+// The node of a settled runner packed into a non-zero key, added when new.
+static uint32_t nodeOfKey(ProofWork& work, uint64_t key) {
     ReachGraph& graph = work.graph;
+    int32_t added = 0;
+    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
+    if (!added) return node;
+    graph.states.push_back(key);
+    graph.atRest.push_back(0);
+    graph.edgeBegin.push_back(0);
+    graph.edgeEnd.push_back(0);
+    graph.liftFrames.push_back(0);
+    graph.phases.push_back(noPhases());
+    work.pendingSlot.push_back(NO_SLOT);
+    work.queued.push_back(NOT_QUEUED);
+    work.expanded.push_back(0);
+    work.frames.push_back(NodeLiftFrames{0, 0});
+    return node;
+}
+
+// The key of a runner reached alive, settled; 0 when no key can hold it, which the graph notes.
+static uint64_t reachedKey(ReachGraph& graph, const Runner& reached) {
     Runner state = reached;
     settleRunner(state);
     uint64_t key = packRunner(state);
     if (key == 0) {
         if (!graph.outOfRange) graph.outOfRangeState = state;
         graph.outOfRange = 1;
-        return NO_NODE;
     }
-    int32_t added = 0;
-    uint32_t node = addIndexKey(graph.index, key, uint32_t(graph.states.size()), added);
-    if (!added) return node;
-    graph.states.push_back(key);
-    graph.phases.push_back(noPhases());
-    graph.atRest.push_back(0);
-    graph.edgeBegin.push_back(0);
-    graph.edgeEnd.push_back(0);
-    graph.liftFrames.push_back(0);
-    work.pending.push_back(noPhases());
-    work.queued.push_back(0);
-    work.expanded.push_back(0);
-    work.liftFrameBegin.push_back(0);
-    work.liftFrameEnd.push_back(0);
-    return node;
+    return key;
+}
+
+// The node of a runner reached alive, added when new; NO_NODE when no key can hold it.
+static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
+    uint64_t key = reachedKey(work.graph, reached);
+    return key == 0 ? NO_NODE : nodeOfKey(work, key);
 }
 
 // Adds phases to a node; a node at rest has them all, since the runner can wait there for any.
@@ -148,15 +170,26 @@ static uint32_t reachedNode(ProofWork& work, const Runner& reached) {
 // few.
 static void reachPhases(ProofWork& work, uint32_t node, const PhaseSet& phases) {
     if (node == DEATH_NODE || node == NO_NODE || work.queued[node] == QUEUED_EVERY_PHASE) return;
-    ReachGraph& graph = work.graph;
-    PhaseSet fresh = without(graph.atRest[node] ? ALL_PHASES : phases, graph.phases[node]);
+    PhaseSet& reached = work.graph.phases[node];
+    PhaseSet fresh = without(work.graph.atRest[node] ? ALL_PHASES : phases, reached);
     if (isEmpty(fresh)) return;
-    addAll(graph.phases[node], fresh);
-    addAll(work.pending[node], fresh);
-    int32_t every = phaseCount(graph.phases[node]) == PHASE_COUNT;
+    addAll(reached, fresh);
+    uint32_t& slot = work.pendingSlot[node];
+    if (slot == NO_SLOT) {
+        PendingPhases& pending = work.pending;
+        if (pending.freeSlots.empty()) {
+            slot = uint32_t(pending.sets.size());
+            pending.sets.push_back(noPhases());
+        } else {
+            slot = pending.freeSlots.back();
+            pending.freeSlots.pop_back();
+        }
+    }
+    addAll(work.pending.sets[slot], fresh);
+    int32_t every = isAllPhases(reached);
     if (work.queued[node] == NOT_QUEUED || every) {
         work.queued[node] = every ? QUEUED_EVERY_PHASE : QUEUED_SOME_PHASES;
-        (every ? work.everyPhase : work.somePhases).push_back(node);
+        pushNode(every ? work.everyPhase : work.somePhases, node);
     }
 }
 
@@ -189,17 +222,39 @@ static int32_t finishFrame(const Runner& beforeLift, int32_t held, int32_t liftY
     return gameState != STATE_LIFE_LOST;
 }
 
+static int32_t sameRecord(const Runner& a, const Runner& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A frame stepped and not yet looked up in the index: the key of where it ends alive, settled,
+// or DEATH_KEY for a lost life, or 0 when no key holds the runner.
+static const uint64_t DEATH_KEY = 1;
+
+// The node a stepped frame ends at: DEATH_NODE, NO_NODE, or the node of its key, added when
+// new.
+static uint32_t targetOfKey(ProofWork& work, uint64_t key) {
+    if (key == DEATH_KEY) return DEATH_NODE;
+    return key == 0 ? NO_NODE : nodeOfKey(work, key);
+}
+
 // The first visit of a node: one frame under each held combination worth trying. A frame that
 // ends clear of the lift is one edge for every phase. The others are split at the lift check
 // and kept, to be followed at each phase the node is reached with; held combinations that
 // leave the same runner there, with the same jump (the top of the lift reads it), end alike
-// and are kept once.
+// and are kept once. Every frame is stepped first and the index asked for where they end
+// afterwards, in the same order, so that the index is already reading while the game steps.
 static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
     ReachGraph& graph = work.graph;
     int32_t choices[HOLD_COMBINATIONS];
     int32_t count = heldChoices(state, graph.liftColumn, choices);
-    size_t firstEdge = graph.edgeTarget.size();
-    work.liftFrameBegin[node] = uint32_t(work.liftFrames.size());
+    work.frames[node].begin = uint32_t(work.liftFrames.size());
+    // Where the frames that end clear of the lift end, each once, in the order first met.
+    uint64_t clearKeys[HOLD_COMBINATIONS];
+    int32_t clear = 0;
+    // The records the frames end with, each once, and their keys: most combinations end alike.
+    Runner ends[HOLD_COMBINATIONS];
+    uint64_t endKeys[HOLD_COMBINATIONS];
+    int32_t endCount = 0;
     for (int32_t i = 0; i < count; ++i) {
         int32_t held = choices[i];
         Runner after;
@@ -207,13 +262,24 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         int32_t alive = stepRunnerFrame(state, LIFT_START_Y, held, after, liftAfter);
         graph.steps += 1;
         if (!inShaft(graph.liftColumn, after.x)) {
-            uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-            if (target == NO_NODE) continue;
-            // A frame that keeps the runner as it is lets it wait there for any phase.
-            if (target == node) graph.atRest[node] = 1;
-            size_t edge = firstEdge;
-            while (edge < graph.edgeTarget.size() && graph.edgeTarget[edge] != target) ++edge;
-            if (edge == graph.edgeTarget.size()) graph.edgeTarget.push_back(target);
+            uint64_t key = DEATH_KEY;
+            if (alive) {
+                int32_t end = 0;
+                while (end < endCount && !sameRecord(ends[end], after)) ++end;
+                if (end == endCount) {
+                    ends[endCount] = after;
+                    endKeys[endCount] = reachedKey(graph, after);
+                    if (endKeys[endCount] != 0 && endKeys[endCount] != graph.states[node]) {
+                        prefetchRunnerNode(graph.index, endKeys[endCount]);
+                    }
+                    endCount += 1;
+                }
+                key = endKeys[end];
+            }
+            if (key == 0) continue;
+            int32_t same = 0;
+            while (same < clear && clearKeys[same] != key) ++same;
+            if (same == clear) clearKeys[clear++] = key;
             continue;
         }
         Runner beforeLift = beforeLiftCheck(state, held);
@@ -231,20 +297,27 @@ static void expandFirst(ProofWork& work, uint32_t node, const Runner& state) {
         }
         int32_t jump = (held & HOLD_JUMP) != 0;
         int32_t repeat = 0;
-        for (size_t j = work.liftFrameBegin[node]; j < work.liftFrames.size() && !repeat; ++j) {
+        for (size_t j = work.frames[node].begin; j < work.liftFrames.size() && !repeat; ++j) {
             const LiftFrame& kept = work.liftFrames[j];
             repeat = kept.beforeLift == frame.beforeLift && ((kept.held & HOLD_JUMP) != 0) == jump;
         }
         if (!repeat) work.liftFrames.push_back(frame);
     }
+    work.frames[node].end = uint32_t(work.liftFrames.size());
+    graph.liftFrames[node] = uint8_t(work.frames[node].end - work.frames[node].begin);
+
+    // One edge per place the frames end at; a frame that keeps the record as it is needs no
+    // look-up.
+    size_t firstEdge = graph.edgeTarget.size();
+    for (int32_t i = 0; i < clear; ++i) {
+        uint64_t key = clearKeys[i];
+        uint32_t target = key == graph.states[node] ? node : targetOfKey(work, key);
+        // A frame that keeps the runner as it is lets it wait there for any phase.
+        if (target == node) graph.atRest[node] = 1;
+        graph.edgeTarget.push_back(target);
+    }
     graph.edgeBegin[node] = uint32_t(firstEdge);
     graph.edgeEnd[node] = uint32_t(graph.edgeTarget.size());
-    work.liftFrameEnd[node] = uint32_t(work.liftFrames.size());
-    graph.liftFrames[node] = work.liftFrameEnd[node] - work.liftFrameBegin[node];
-}
-
-static int32_t sameRecord(const Runner& a, const Runner& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 // Adds phases to the edge from source to target among the phased edges from firstEdge on.
@@ -258,11 +331,11 @@ static void addPhasedEdge(ReachGraph& graph, size_t firstEdge, uint32_t source, 
 
 // One kept frame in the lift's reach at each of the given phases. At most phases no platform
 // catches the runner, which leaves it as with the lift switched off: those phases share one
-// edge; each catch is followed on its own.
+// edge; each catch is followed on its own. As in expandFirst, the frames are stepped first and
+// looked up after, in the same order.
 static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& frame,
                             const PhaseSet& phases) {
     ReachGraph& graph = work.graph;
-    size_t firstEdge = graph.phasedEdges.size();
     Runner beforeLift;
     unpackRunner(frame.beforeLift, beforeLift);
     int32_t column = lift.column;
@@ -272,6 +345,9 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
     Runner uncaught = runner;
     lift.column = column;
     PhaseSet uncaughtPhases = noPhases();
+    int32_t caughtPhases[PHASE_COUNT];
+    uint64_t caughtKeys[PHASE_COUNT];
+    int32_t caught = 0;
     for (int32_t phase = nextPhase(phases, 0); phase < PHASE_COUNT;
          phase = nextPhase(phases, phase + 1)) {
         runner = beforeLift;
@@ -285,21 +361,32 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
         int32_t liftAfter = 0;
         int32_t alive = finishFrame(beforeLift, frame.held, phase, after, liftAfter);
         graph.steps += 1;
-        uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-        if (target == NO_NODE) continue;
-        PhaseSet one = noPhases();
-        addPhase(one, phase);
+        uint64_t key = alive ? reachedKey(graph, after) : DEATH_KEY;
+        if (key == 0) continue;
+        if (key != DEATH_KEY) prefetchRunnerNode(graph.index, key);
+        caughtPhases[caught] = phase;
+        caughtKeys[caught] = key;
+        caught += 1;
+    }
+    uint64_t uncaughtKey = 0;
+    if (!isEmpty(uncaughtPhases)) {
+        Runner after;
+        int32_t liftAfter = 0;
+        int32_t alive = finishFrame(beforeLift, frame.held, nextPhase(uncaughtPhases, 0), after,
+                                    liftAfter);
+        graph.steps += 1;
+        uncaughtKey = alive ? reachedKey(graph, after) : DEATH_KEY;
+    }
+
+    size_t firstEdge = graph.phasedEdges.size();
+    for (int32_t i = 0; i < caught; ++i) {
+        uint32_t target = targetOfKey(work, caughtKeys[i]);
+        PhaseSet one = onePhase(caughtPhases[i]);
         reachPhases(work, target, phasesAfterFrame(one));
         addPhasedEdge(graph, firstEdge, node, target, one);
     }
-    if (isEmpty(uncaughtPhases)) return;
-    int32_t phase = nextPhase(uncaughtPhases, 0);
-    Runner after;
-    int32_t liftAfter = 0;
-    int32_t alive = finishFrame(beforeLift, frame.held, phase, after, liftAfter);
-    graph.steps += 1;
-    uint32_t target = alive ? reachedNode(work, after) : DEATH_NODE;
-    if (target == NO_NODE) return;
+    if (uncaughtKey == 0) return;
+    uint32_t target = targetOfKey(work, uncaughtKey);
     reachPhases(work, target, phasesAfterFrame(uncaughtPhases));
     addPhasedEdge(graph, firstEdge, node, target, uncaughtPhases);
 }
@@ -307,19 +394,21 @@ static void followLiftFrame(ProofWork& work, uint32_t node, const LiftFrame& fra
 static void searchForward(ProofWork& work) {
     ReachGraph& graph = work.graph;
     for (;;) {
-        std::deque<uint32_t>& queue = work.everyPhase.empty() ? work.somePhases : work.everyPhase;
-        if (queue.empty()) break;
-        uint32_t node = queue.front();
-        queue.pop_front();
+        NodeQueue& queue = queueEmpty(work.everyPhase) ? work.somePhases : work.everyPhase;
+        if (queueEmpty(queue)) break;
+        uint32_t node = popNode(queue);
         // A node moved up to the first queue is still in the second.
-        if (work.queued[node] == NOT_QUEUED || isEmpty(work.pending[node])) continue;
+        uint32_t slot = work.pendingSlot[node];
+        if (work.queued[node] == NOT_QUEUED || slot == NO_SLOT) continue;
         if (work.queued[node] != QUEUED_EVERY_PHASE) work.queued[node] = NOT_QUEUED;
-        PhaseSet phases = work.pending[node];
-        work.pending[node] = noPhases();
-        Runner state;
-        unpackRunner(graph.states[node], state);
+        PhaseSet phases = work.pending.sets[slot];
+        work.pending.sets[slot] = noPhases();
+        work.pending.freeSlots.push_back(slot);
+        work.pendingSlot[node] = NO_SLOT;
         if (!work.expanded[node]) {
             work.expanded[node] = 1;
+            Runner state;
+            unpackRunner(graph.states[node], state);
             expandFirst(work, node, state);
             if (graph.atRest[node]) {
                 phases = ALL_PHASES;
@@ -331,7 +420,7 @@ static void searchForward(ProofWork& work) {
         for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
             reachPhases(work, graph.edgeTarget[edge], next);
         }
-        for (uint32_t frame = work.liftFrameBegin[node]; frame < work.liftFrameEnd[node]; ++frame) {
+        for (uint32_t frame = work.frames[node].begin; frame < work.frames[node].end; ++frame) {
             followLiftFrame(work, node, work.liftFrames[frame], phases);
         }
     }
@@ -344,9 +433,7 @@ Runner startRunner(const LayoutTables& tables) {
 // Whether moveLift takes each phase to the one phasesAfterFrame says.
 static int32_t liftMovesAsAssumed() {
     for (int32_t phase = 0; phase < PHASE_COUNT; ++phase) {
-        PhaseSet one = noPhases();
-        addPhase(one, phase);
-        PhaseSet after = phasesAfterFrame(one);
+        PhaseSet after = phasesAfterFrame(onePhase(phase));
         lift.y = phase;
         moveLift();
         if (lift.y < 0 || lift.y >= PHASE_COUNT || !hasPhase(after, lift.y) ||
@@ -357,17 +444,38 @@ static int32_t liftMovesAsAssumed() {
     return 1;
 }
 
+// Room set aside before the search for this many records, and for their edges and frames as
+// many as the built-in layouts have per record: the arrays then grow in place, without being
+// copied, and room never used is never touched. A layout with more grows them as usual.
+static const size_t NODES_SET_ASIDE = size_t(1) << 20;
+static const size_t EDGES_PER_NODE_SET_ASIDE = 2;
+
+static void setAside(ReachGraph& graph, ProofWork& work) {
+    graph.states.reserve(NODES_SET_ASIDE);
+    graph.phases.reserve(NODES_SET_ASIDE);
+    graph.atRest.reserve(NODES_SET_ASIDE);
+    graph.liftFrames.reserve(NODES_SET_ASIDE);
+    graph.edgeBegin.reserve(NODES_SET_ASIDE);
+    graph.edgeEnd.reserve(NODES_SET_ASIDE);
+    graph.edgeTarget.reserve(NODES_SET_ASIDE * EDGES_PER_NODE_SET_ASIDE);
+    graph.phasedEdges.reserve(NODES_SET_ASIDE);
+    work.pendingSlot.reserve(NODES_SET_ASIDE);
+    work.queued.reserve(NODES_SET_ASIDE);
+    work.expanded.reserve(NODES_SET_ASIDE);
+    work.frames.reserve(NODES_SET_ASIDE);
+    work.liftFrames.reserve(NODES_SET_ASIDE);
+}
+
 void searchReachable(const LayoutTables& tables, ReachGraph& graph) {
     graph = ReachGraph{};
     graph.liftColumn = tables.liftColumn;
     loadProofLayout(tables);
     graph.liftMovesAsAssumed = liftMovesAsAssumed();
-    ProofWork work = {graph, {}, {}, {}, {}, {}, {}, {}, {}};
+    ProofWork work = {graph, {}, {{}, {}}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
+    setAside(graph, work);
     if (graph.liftMovesAsAssumed && reachedNode(work, startRunner(tables)) == 0) {
         // The level starts with the lift at the bottom.
-        PhaseSet start = noPhases();
-        addPhase(start, LIFT_START_Y);
-        reachPhases(work, 0, start);
+        reachPhases(work, 0, onePhase(LIFT_START_Y));
         searchForward(work);
     }
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support.h"
-#include "checker/layout_rules.h"
+#include "checker/layout_check.h"
 #include "checker/play_proof.h"
 #include "world/levels.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "drive/command_line.h"
-#include "checker/layout_rules.h"
+#include "checker/layout_check.h"
 #include "checker/pack_rules.h"
 #include "checker/play_proof.h"
+#include "drive/command_line.h"
 #include "world/pack.h"
 
 static const int EXIT_ALL_HOLD = 0;
