@@ -1,6 +1,6 @@
 // The proof's states: runner records packed into keys and settled, sets of lift phases, and the
 // index from keys to the graph's nodes.
-#include "checker/play_proof.h"
+#include "checker/proof_states.h"
 
 
 // Where each field of the runner lies in its 64-bit key: value + bias in `bits` bits.

@@ -1,6 +1,6 @@
 // The search forward: every runner record the game's own frames reach from the start, with the
 // lift phases it is reached with.
-#include "checker/play_proof.h"
+#include "checker/reach_search.h"
 
 #include <cstring>
 
