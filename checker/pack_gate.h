@@ -1,10 +1,13 @@
 // The gate every program's level pack passes before it is played: read, checked and proven,
-// and refused with every reason when it is not sound.
+// and refused with every reason when it is not sound. Programs on a desktop prove the layouts
+// side by side, one process to a processor.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "checker/pack_rules.h"
 #include "world/pack.h"
 
 enum PackGate {
@@ -12,6 +15,11 @@ enum PackGate {
     PACK_UNSOUND = 1,     // read, but a rule or the proof fails: every breach was said
     PACK_UNREADABLE = 2,  // the file cannot be read or is no pack: the fault was said
 };
+
+// Every layout of the pack checked and proven as checkPack does, each in a process of its
+// own, as many at once as the machine has processors; the breaches come back in the layouts'
+// order. progress, when given, is told as each layout's proof begins.
+std::vector<PackBreach> provePackLayouts(const Pack& pack, void (*progress)(int32_t layout, int32_t count));
 
 // Reads the pack file at path, checks and proves every layout and, when it is sound, puts it
 // in play. The proof's progress goes to stderr once it has taken longer than half a second;

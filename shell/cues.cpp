@@ -25,10 +25,20 @@ static const CueBinding CUE_TABLE[CUE_COUNT] = {
 
 int32_t cueChannel(Cue cue) { return CUE_TABLE[cue].channel; }
 
+// A cue whose sample is not loaded (no mixer, or a sound that could not be used) never plays on
+// its channel, which no other cue shares: there is nothing to start, stop or ask the mixer
+// about, and skipping the calls changes nothing. The headless runner and the level proof,
+// which run without sound, step the game's frames the faster for it.
+static int32_t cueSilent(Cue cue) { return *CUE_TABLE[cue].chunk == nullptr; }
+
 void playCue(Cue cue) {
+    if (cueSilent(cue)) return;
     Mix_PlayChannelTimed(CUE_TABLE[cue].channel, *CUE_TABLE[cue].chunk, 0, -1);
 }
 
-void haltCue(Cue cue) { Mix_HaltChannel(CUE_TABLE[cue].channel); }
+void haltCue(Cue cue) {
+    if (cueSilent(cue)) return;
+    Mix_HaltChannel(CUE_TABLE[cue].channel);
+}
 
-int32_t isCuePlaying(Cue cue) { return Mix_Playing(CUE_TABLE[cue].channel) != 0; }
+int32_t isCuePlaying(Cue cue) { return !cueSilent(cue) && Mix_Playing(CUE_TABLE[cue].channel) != 0; }

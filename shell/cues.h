@@ -21,7 +21,7 @@ enum Cue {
 // The mixing channel the cue plays on, 0 to 7, never shared with another cue.
 int32_t cueChannel(Cue cue);
 // Plays the cue's sample once from its start, cutting off what its channel played. A sample
-// that failed to load is refused by the mixer and nothing plays.
+// that failed to load never plays.
 void playCue(Cue cue);
 // Stops the cue's channel.
 void haltCue(Cue cue);

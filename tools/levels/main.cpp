@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "checker/layout_check.h"
+#include "checker/pack_gate.h"
 #include "checker/pack_rules.h"
 #include "checker/play_proof.h"
 #include "drive/command_line.h"
@@ -46,8 +47,12 @@ static int checkPackFile(const std::string& path, int32_t depth) {
         return EXIT_BAD_OPTION;
     }
     std::vector<PackBreach> breaches;
-    for (int32_t layout = 0; layout < pack.layoutCount; ++layout) {
-        checkPackLayout(layout + 1, packLayoutTables(pack, layout), depth, breaches);
+    if (depth == CHECK_PLAY) {
+        breaches = provePackLayouts(pack, nullptr);
+    } else {
+        for (int32_t layout = 0; layout < pack.layoutCount; ++layout) {
+            checkPackLayout(layout + 1, packLayoutTables(pack, layout), depth, breaches);
+        }
     }
     for (const PackBreach& breach : breaches) std::printf("%s\n", breachLine(path, breach).c_str());
     if (!breaches.empty()) {
