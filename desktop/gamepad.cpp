@@ -199,7 +199,7 @@ static std::string applyMappingLine(const std::string& line) {
     return "unknown setting '" + kind + "' (button, stick, dead-zone)";
 }
 
-int32_t applyPadMapping(const std::string& text, const char* source) {
+int32_t applyPadMapping(const std::string& text, const char* source, FILE* messages) {
     int32_t leftOut = 0;
     int32_t number = 0;
     std::istringstream lines(text);
@@ -209,7 +209,7 @@ int32_t applyPadMapping(const std::string& text, const char* source) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::string problem = applyMappingLine(line);
         if (problem.empty()) continue;
-        std::fprintf(stderr, "eggrun: %s:%d: %s; line left out\n", source, number, problem.c_str());
+        std::fprintf(messages, "eggrun: %s:%d: %s; line left out\n", source, number, problem.c_str());
         ++leftOut;
     }
     return leftOut;
@@ -225,5 +225,5 @@ int32_t loadPadMapping(const char* path) {
         std::fprintf(stderr, "eggrun: cannot read %s: %s\n", path, fault.c_str());
         return 0;
     }
-    return applyPadMapping(text, path);
+    return applyPadMapping(text, path, stderr);
 }

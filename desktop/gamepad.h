@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 static const int32_t PAD_BUTTON_COUNT = 32;
@@ -31,8 +32,9 @@ void resetPadMapping();
 // cannot be read is reported on stderr with the file and the line and left out, and the rest
 // still apply. Returns the number of lines left out.
 int32_t loadPadMapping(const char* path);
-// The same for the mapping's text itself; source names it in the messages.
-int32_t applyPadMapping(const std::string& text, const char* source);
+// The same for the mapping's text itself; source names it in the messages, which go to
+// messages (stderr for the game).
+int32_t applyPadMapping(const std::string& text, const char* source, FILE* messages);
 
 // Called by the desktop's filter for each event SDL delivers: a joystick event is turned into the handheld's button
 // events, queued for takePadEvent, and 1 is returned; 0 for every other event or when the

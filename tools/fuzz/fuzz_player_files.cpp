@@ -10,9 +10,12 @@
 #include "desktop/gamepad.h"
 #include "files/best_score_file.h"
 
+// The mapping reader names every line it leaves out; the fuzzer needs none of that.
+static FILE* unheard = nullptr;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The mapping reader names every line it leaves out; the fuzzer needs none of that.
-    if (std::freopen("/dev/null", "w", stderr) == nullptr) std::abort();
+    unheard = std::fopen("/dev/null", "w");
+    if (unheard == nullptr) std::abort();
     return 0;
 }
 
@@ -21,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] % 2 == 0) {
         resetPadMapping();
-        int32_t leftOut = applyPadMapping(text, "fuzz");
+        int32_t leftOut = applyPadMapping(text, "fuzz", unheard);
         if (leftOut < 0) std::abort();
         for (int32_t button : padMapping.button) {
             if (button < PAD_NO_BUTTON || button > 18) std::abort();
