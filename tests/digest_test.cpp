@@ -285,6 +285,10 @@ TEST_P(MovieDigest, MatchesTheStoredDigest) {
 // game does: the same state after every pass and the same screens.
 TEST_P(MovieDigest, MatchesWithTheBuiltInLayoutsReadBackAsAPack) {
     const std::string name = GetParam();
+    Movie movie;
+    std::string unread;
+    ASSERT_EQ(loadMovie(moviesDir() + "/" + name + ".movie", movie, unread), 1) << unread;
+    if (!movie.packDigest.empty()) GTEST_SKIP() << name << ".movie plays on a pack of its own";
     Digest stored;
     ASSERT_EQ(readDigest(moviesDir() + "/" + name + ".digest", stored), "");
     Pack written, read;

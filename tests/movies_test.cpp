@@ -54,36 +54,39 @@ TEST(Movies, TallyThenTheNextLevelWithoutGetReady) {
     EXPECT_EQ(passes[start + 1].state, STATE_PLAYING);  // no get-ready screen in between
 }
 
-// The planner's solutions (eggrun-planner): each of levels 0 to 7, swans about and the flyer
-// caged, cleared from program start with all twelve eggs and every life kept. The pass that
-// ends each level is pinned, so that any change to the movement, the swans or a layout that
-// moves a solution shows here.
+// The planner's solutions (eggrun-planner): each of levels 0 to 7, and of the three levels of
+// the example pack levels/orchard.pack, swans about and the flyer caged, cleared from program
+// start with all twelve eggs and every life kept. The pass that ends each level is pinned, so
+// that any change to the movement, the swans or a layout that moves a solution shows here.
 struct Solution {
+    const char* movie;
     int32_t level;
     int32_t donePass;  // the first pass in STATE_LEVEL_DONE
 };
 
 static const Solution SOLUTIONS[] = {
-    {0, 654},
-    {1, 550},
-    {2, 1178},
-    {3, 802},
-    {4, 775},
-    {5, 1155},
-    {6, 1039},
-    {7, 836},
+    {"solve-level-0", 0, 654},
+    {"solve-level-1", 1, 550},
+    {"solve-level-2", 2, 1178},
+    {"solve-level-3", 3, 802},
+    {"solve-level-4", 4, 775},
+    {"solve-level-5", 5, 1155},
+    {"solve-level-6", 6, 1039},
+    {"solve-level-7", 7, 836},
+    {"orchard-level-0", 0, 647},  // on the pack the movie names
+    {"orchard-level-1", 1, 990},
+    {"orchard-level-2", 2, 765},
 };
 
 void PrintTo(const Solution& solution, std::ostream* out) {
-    *out << "level " << solution.level << ", done at pass " << solution.donePass;
+    *out << solution.movie << ", done at pass " << solution.donePass;
 }
 
 class SolvedLevel : public ::testing::TestWithParam<Solution> {};
 
 TEST_P(SolvedLevel, TakesEveryEggWithEveryLifeKept) {
     const Solution& solution = GetParam();
-    std::string name = "solve-level-" + std::to_string(solution.level);
-    std::vector<PassRecord> passes = replayMovie(name, solution.level, solution.donePass + 1);
+    std::vector<PassRecord> passes = replayMovie(solution.movie, solution.level, solution.donePass + 1);
     ASSERT_EQ(passes.size(), static_cast<size_t>(solution.donePass + 1));
     EXPECT_EQ(firstPassIn(passes, STATE_LEVEL_DONE), solution.donePass);
     EXPECT_EQ(firstPassIn(passes, STATE_LIFE_LOST), -1);
@@ -98,7 +101,9 @@ TEST_P(SolvedLevel, TakesEveryEggWithEveryLifeKept) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SolvedLevel, ::testing::ValuesIn(SOLUTIONS),
                          [](const ::testing::TestParamInfo<Solution>& info) {
-                             return "Level" + std::to_string(info.param.level);
+                             std::string name;
+                             for (char c : std::string(info.param.movie)) name += c == '-' ? '_' : c;
+                             return name;
                          });
 
 }  // namespace
