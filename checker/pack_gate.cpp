@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,112 +14,146 @@
 // The proof says how far it is once it has run this long.
 static const double QUIET_SECONDS = 0.5;
 
-// A breach crosses from a layout's process as one line: "COLUMN ROW SLOT WORDS".
-static std::string breachRecord(const PackBreach& breach) {
-    return std::to_string(breach.column) + " " + std::to_string(breach.row) + " " + std::to_string(breach.slot) + " " +
-           breach.words + "\n";
+// A worker keeps the memory its proofs free, up to this much, so that its next proof grows
+// into pages already touched.
+static const int WORKER_KEPT_BYTES = 1 << 30;
+
+// What crosses from a worker, one line each: "LAYOUT COLUMN ROW SLOT WORDS" for a breach and
+// "LAYOUT done" once a layout's proof has ended.
+static std::string breachRecord(int32_t layout, const PackBreach& breach) {
+    return std::to_string(layout) + " " + std::to_string(breach.column) + " " + std::to_string(breach.row) + " " +
+           std::to_string(breach.slot) + " " + breach.words + "\n";
 }
 
-static void readBreachRecords(const std::string& text, int32_t layout, std::vector<PackBreach>& breaches) {
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos) break;
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        int column = 0, row = 0, slot = 0, used = 0;
-        if (std::sscanf(line.c_str(), "%d %d %d %n", &column, &row, &slot, &used) < 3) continue;
-        breaches.push_back(PackBreach{layout, column, row, slot, line.substr(static_cast<size_t>(used))});
+// A worker proves layouts one after another, taking each one's number from the queue (one byte
+// a layout, which no two workers read halves of) until it is empty.
+static void runWorker(const Pack& pack, int queue, int answers) {
+#ifdef M_MMAP_THRESHOLD
+    mallopt(M_MMAP_THRESHOLD, WORKER_KEPT_BYTES);
+    mallopt(M_TRIM_THRESHOLD, WORKER_KEPT_BYTES);
+#endif
+    for (;;) {
+        unsigned char layout = 0;
+        ssize_t got = read(queue, &layout, 1);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 1) break;
+        std::vector<PackBreach> breaches;
+        checkPackLayout(layout + 1, packLayoutTables(pack, layout), CHECK_PLAY, breaches);
+        std::string text;
+        for (const PackBreach& breach : breaches) text += breachRecord(layout, breach);
+        text += std::to_string(layout) + " done\n";
+        size_t done = 0;
+        while (done < text.size()) {
+            ssize_t written = write(answers, text.data() + done, text.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) _exit(1);
+            done += static_cast<size_t>(written);
+        }
     }
+    _exit(0);
 }
 
-// One layout's proof in its own process: its breaches written to the pipe, then the process
-// ends without touching what it shares with its parent.
-static pid_t startLayoutProof(const Pack& pack, int32_t layout, int& reading) {
+struct Worker {
+    pid_t child;
+    int answers;
+    std::string unread;  // what came after the last whole line
+};
+
+// Starts a worker on the queue; 0 when no process could be had.
+static int32_t startWorker(const Pack& pack, int queue, Worker& worker) {
     int channel[2];
-    if (pipe(channel) != 0) return -1;
+    if (pipe(channel) != 0) return 0;
     std::fflush(nullptr);
     pid_t child = fork();
     if (child < 0) {
         close(channel[0]);
         close(channel[1]);
-        return -1;
+        return 0;
     }
     if (child == 0) {
         close(channel[0]);
-        std::vector<PackBreach> breaches;
-        checkPackLayout(layout + 1, packLayoutTables(pack, layout), CHECK_PLAY, breaches);
-        std::string text;
-        for (const PackBreach& breach : breaches) text += breachRecord(breach);
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t written = write(channel[1], text.data() + done, text.size() - done);
-            if (written <= 0 && errno != EINTR) _exit(1);
-            if (written > 0) done += static_cast<size_t>(written);
-        }
-        _exit(0);
+        runWorker(pack, queue, channel[1]);
     }
     close(channel[1]);
-    reading = channel[0];
-    return child;
+    worker = Worker{child, channel[0], ""};
+    return 1;
+}
+
+// Takes one whole line from a worker into what was found.
+static void takeAnswer(const std::string& line, int32_t count, std::vector<std::vector<PackBreach>>& found,
+                       std::vector<int32_t>& proven) {
+    int layout = -1, column = 0, row = 0, slot = 0, used = 0;
+    if (std::sscanf(line.c_str(), "%d", &layout) == 1 && line == std::to_string(layout) + " done") {
+        if (layout >= 0 && layout < count) proven[static_cast<size_t>(layout)] = 1;
+        return;
+    }
+    if (std::sscanf(line.c_str(), "%d %d %d %d %n", &layout, &column, &row, &slot, &used) < 4) return;
+    if (layout < 0 || layout >= count) return;
+    found[static_cast<size_t>(layout)].push_back(PackBreach{layout + 1, column, row, slot, line.substr(static_cast<size_t>(used))});
 }
 
 std::vector<PackBreach> provePackLayouts(const Pack& pack, void (*progress)(int32_t layout, int32_t count)) {
+    int32_t count = pack.layoutCount;
     long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    int32_t most = processors < 1 ? 1 : static_cast<int32_t>(processors);
-    std::vector<std::string> found(static_cast<size_t>(pack.layoutCount));
-    std::vector<int32_t> done(static_cast<size_t>(pack.layoutCount), 0);
-    struct Running {
-        pid_t child;
-        int reading;
-        int32_t layout;
-    };
-    std::vector<Running> running;
-    int32_t next = 0;
-    while (next < pack.layoutCount || !running.empty()) {
-        while (next < pack.layoutCount && static_cast<int32_t>(running.size()) < most) {
-            if (progress != nullptr) progress(next + 1, pack.layoutCount);
-            int reading = -1;
-            pid_t child = startLayoutProof(pack, next, reading);
-            if (child < 0) {
-                // No process to be had: this layout is proven here.
-                std::vector<PackBreach> breaches;
-                checkPackLayout(next + 1, packLayoutTables(pack, next), CHECK_PLAY, breaches);
-                for (const PackBreach& breach : breaches) found[static_cast<size_t>(next)] += breachRecord(breach);
-                done[static_cast<size_t>(next)] = 1;
-            } else {
-                running.push_back(Running{child, reading, next});
-            }
-            ++next;
+    int32_t most = processors < 1 ? 1 : processors < count ? static_cast<int32_t>(processors) : count;
+    std::vector<std::vector<PackBreach>> found(static_cast<size_t>(count));
+    std::vector<int32_t> proven(static_cast<size_t>(count), 0);
+    std::vector<Worker> workers;
+    // Every layout's number is queued at once: a few bytes, well within what a pipe holds.
+    int queue[2];
+    if (pipe(queue) == 0) {
+        for (int32_t layout = 0; layout < count; ++layout) {
+            unsigned char number = static_cast<unsigned char>(layout);
+            if (write(queue[1], &number, 1) != 1) break;
         }
-        if (running.empty()) continue;
+        close(queue[1]);
+        for (int32_t i = 0; i < most; ++i) {
+            Worker worker;
+            if (startWorker(pack, queue[0], worker)) workers.push_back(worker);
+        }
+        close(queue[0]);
+    }
+    int32_t told = 0;
+    while (!workers.empty()) {
         std::vector<pollfd> watched;
-        for (const Running& proof : running) watched.push_back(pollfd{proof.reading, POLLIN, 0});
-        if (poll(watched.data(), watched.size(), -1) < 0 && errno != EINTR) break;
-        for (size_t i = running.size(); i-- > 0;) {
+        for (const Worker& worker : workers) watched.push_back(pollfd{worker.answers, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (size_t i = workers.size(); i-- > 0;) {
             if (watched[i].revents == 0) continue;
             char buffer[4096];
-            ssize_t got = read(running[i].reading, buffer, sizeof buffer);
+            ssize_t got = read(workers[i].answers, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
             if (got > 0) {
-                found[static_cast<size_t>(running[i].layout)].append(buffer, static_cast<size_t>(got));
+                workers[i].unread.append(buffer, static_cast<size_t>(got));
+                size_t end;
+                while ((end = workers[i].unread.find('\n')) != std::string::npos) {
+                    takeAnswer(workers[i].unread.substr(0, end), count, found, proven);
+                    workers[i].unread.erase(0, end + 1);
+                }
                 continue;
             }
-            if (got < 0 && errno == EINTR) continue;
-            close(running[i].reading);
+            close(workers[i].answers);
             int status = 0;
-            while (waitpid(running[i].child, &status, 0) < 0 && errno == EINTR) {
+            while (waitpid(workers[i].child, &status, 0) < 0 && errno == EINTR) {
             }
-            done[static_cast<size_t>(running[i].layout)] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-            running.erase(running.begin() + static_cast<long>(i));
+            workers.erase(workers.begin() + static_cast<long>(i));
         }
+        int32_t done = 0;
+        for (int32_t layout = 0; layout < count; ++layout) done += proven[static_cast<size_t>(layout)];
+        if (progress != nullptr && done > told) progress(done, count);
+        told = done;
     }
+    // A layout no worker answered for (none could be started, or one died) is proven here.
     std::vector<PackBreach> breaches;
-    for (int32_t layout = 0; layout < pack.layoutCount; ++layout) {
-        if (!done[static_cast<size_t>(layout)]) {
-            breaches.push_back(PackBreach{layout + 1, -1, -1, -1, "the proof of this layout ended without a verdict"});
-            continue;
+    for (int32_t layout = 0; layout < count; ++layout) {
+        if (!proven[static_cast<size_t>(layout)]) {
+            found[static_cast<size_t>(layout)].clear();
+            checkPackLayout(layout + 1, packLayoutTables(pack, layout), CHECK_PLAY, found[static_cast<size_t>(layout)]);
         }
-        readBreachRecords(found[static_cast<size_t>(layout)], layout + 1, breaches);
+        breaches.insert(breaches.end(), found[static_cast<size_t>(layout)].begin(), found[static_cast<size_t>(layout)].end());
     }
     return breaches;
 }
@@ -127,10 +162,10 @@ static std::chrono::steady_clock::time_point provingSince;
 static const char* provingProgram = "";
 static int32_t progressShown = 0;
 
-static void showProgress(int32_t layout, int32_t count) {
+static void showProgress(int32_t proven, int32_t count) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - provingSince).count();
     if (seconds < QUIET_SECONDS) return;
-    std::fprintf(stderr, "%s: proving the pack's layouts: layout %d of %d\n", provingProgram, static_cast<int>(layout),
+    std::fprintf(stderr, "%s: proving the pack's layouts: %d of %d proven\n", provingProgram, static_cast<int>(proven),
                  static_cast<int>(count));
     progressShown = 1;
 }

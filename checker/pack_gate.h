@@ -16,9 +16,10 @@ enum PackGate {
     PACK_UNREADABLE = 2,  // the file cannot be read or is no pack: the fault was said
 };
 
-// Every layout of the pack checked and proven as checkPack does, each in a process of its
-// own, as many at once as the machine has processors; the breaches come back in the layouts'
-// order. progress, when given, is told as each layout's proof begins.
+// Every layout of the pack checked and proven as checkPack does, by as many worker processes
+// as the machine has processors, each taking the next layout when it is done with one; the
+// breaches come back in the layouts' order. progress, when given, is told how many layouts
+// are proven each time another is.
 std::vector<PackBreach> provePackLayouts(const Pack& pack, void (*progress)(int32_t layout, int32_t count));
 
 // Reads the pack file at path, checks and proves every layout and, when it is sound, puts it
