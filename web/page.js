@@ -600,10 +600,18 @@
     },
     onRuntimeInitialized: () => {
       gameReady = true;
+      keepForOffline();
       saveButton.disabled = false;
       linkButton.disabled = typeof CompressionStream === 'undefined';
     },
   };
+
+  // The page's files are kept for offline use by its service worker (worker.js), asked for once
+  // the game has loaded, so that keeping them never slows the first visit down.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || window.location.protocol === 'file:') return;
+    navigator.serviceWorker.register('worker.js').catch((error) => console.warn('eggrun: no offline copy: ' + error.message));
+  }
 
   function startGame() {
     if (movieText !== null) {
@@ -680,8 +688,4 @@
     startGame();
   }
 
-  // The page's files are kept for offline use by its service worker (worker.js).
-  if ('serviceWorker' in navigator && window.location.protocol !== 'file:') {
-    navigator.serviceWorker.register('worker.js').catch((error) => console.warn('eggrun: no offline copy: ' + error.message));
-  }
 })();
