@@ -88,9 +88,8 @@ EM_ASYNC_JS(void, waitUntilPageShown, (), {
 void pageDelay(Uint32 ms) {
     mixDueSound();
     double now = emscripten_get_now();
-    double wake = dueWakeMs + ms;
+    double wake = dueWakeMs < 0 ? now + ms : dueWakeMs + ms;
     // A run more than a sleep behind (a busy page) starts afresh: no burst of short passes.
-    if (dueWakeMs < 0) wake = now + ms;
     if (wake < now) wake = now;
     double sleep = wake - now - timerLateMs;
     if (sleep < 0) sleep = 0;
