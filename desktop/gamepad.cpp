@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 
+#include "drive/pad.h"
 #include "files/read_file.h"
 #include "files/whole_number.h"
 #include "shell/controls.h"
@@ -18,7 +19,7 @@ PadMapping padMapping;
 
 static const int32_t DEFAULT_STICK_ACROSS = 0;
 static const int32_t DEFAULT_STICK_DOWN = 1;
-static const int32_t DEFAULT_DEAD_ZONE = 8000;
+static const int32_t DEFAULT_DEAD_ZONE = STICK_DEAD_ZONE;
 static const int32_t MAX_AXIS = 255;
 static const int32_t MAX_DEAD_ZONE = 32767;
 // No mapping comes near this; a larger file is refused unread.
@@ -58,18 +59,11 @@ static const PadAction PAD_ACTIONS[] = {
     {"none", PAD_NO_BUTTON},
 };
 
-// The handheld's stick buttons by direction: [down + 1][across + 1].
-static const int32_t STICK_BUTTONS[3][3] = {
-    {BUTTON_UP_LEFT, BUTTON_UP, BUTTON_UP_RIGHT},
-    {BUTTON_LEFT, PAD_NO_BUTTON, BUTTON_RIGHT},
-    {BUTTON_DOWN_LEFT, BUTTON_DOWN, BUTTON_DOWN_RIGHT},
-};
-
 static int32_t translating = 0;
 static int32_t stickAcrossValue = 0;
 static int32_t stickDownValue = 0;
-static int32_t stickHeld = PAD_NO_BUTTON;  // the stick button the stick holds down now
-static int32_t hatHeld = PAD_NO_BUTTON;    // the one the d-pad holds
+static int32_t stickHeld = NO_STICK_BUTTON;  // the stick button the stick holds down now
+static int32_t hatHeld = NO_STICK_BUTTON;    // the one the d-pad holds
 
 // One raw event gives at most a release and a press.
 static const int32_t QUEUE_SIZE = 4;
@@ -90,8 +84,8 @@ void useDesktopGamepads() {
     resetPadMapping();
     stickAcrossValue = 0;
     stickDownValue = 0;
-    stickHeld = PAD_NO_BUTTON;
-    hatHeld = PAD_NO_BUTTON;
+    stickHeld = NO_STICK_BUTTON;
+    hatHeld = NO_STICK_BUTTON;
     queuedCount = 0;
     queuedNext = 0;
 }
@@ -103,18 +97,12 @@ static void queueButton(int32_t button, int32_t pressed) {
 
 // Moves a held direction to another: the old stick button is let go before the new is pressed.
 static void moveDirection(int32_t& held, int32_t across, int32_t down) {
-    int32_t button = STICK_BUTTONS[down + 1][across + 1];
-    if (button == held) return;
-    queueButton(held, 0);
-    queueButton(button, 1);
-    held = button;
+    SDL_Event moved[2];
+    int32_t count = moveStickButton(held, across, down, moved);
+    for (int32_t i = 0; i < count && queuedCount < QUEUE_SIZE; ++i) queued[queuedCount++] = moved[i];
 }
 
-static int32_t axisDirection(int32_t value) {
-    if (value < -padMapping.deadZone) return -1;
-    if (value > padMapping.deadZone) return 1;
-    return 0;
-}
+static int32_t axisDirection(int32_t value) { return stickAxisDirection(value, padMapping.deadZone); }
 
 int32_t translatePadEvent(const SDL_Event& event) {
     if (!translating) return 0;

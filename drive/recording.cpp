@@ -13,18 +13,43 @@
 
 static FILE* recordFile = nullptr;
 static std::string recordPath;
+// A recording in memory: recording while recordingInMemory is 1, the text kept after it ends.
+static int32_t recordingInMemory = 0;
+static std::string memoryMovie;
 static int32_t recordedPasses = 0;
+static int32_t eventsWritten = 0;
 static int32_t recordFailed = 0;
 // The record as the previous pass left it, to know what a re-handled record would do.
 static SDL_Event previousRecord;
+// How the run stood after the last pass that the player's game, not the demo, ran: while the
+// demo plays, the title it saved stands for the run, as it does once the demo gives it back.
+static MovieEnd standing;
 
 // Writes text and flushes; the first failure is reported once and ends the recording.
 static void writeRecord(const std::string& text) {
+    if (recordingInMemory) {
+        memoryMovie += text;
+        return;
+    }
     if (recordFile == nullptr || recordFailed) return;
     if (std::fwrite(text.data(), 1, text.size(), recordFile) != text.size() || std::fflush(recordFile) != 0) {
         recordFailed = 1;
         std::fprintf(stderr, "eggrun: writing the recording %s failed; it stops here\n", recordPath.c_str());
     }
+}
+
+// Puts the recorder at the start of a run and writes the header.
+static void beginRecording() {
+    recordedPasses = 0;
+    eventsWritten = 0;
+    recordFailed = 0;
+    previousRecord = SDL_Event{};
+    standing = MovieEnd{0, gameState, level, lives, score, playFrameCounter};
+    writeRecord(std::string("# eggrun ") + GAME_VERSION + " input movie: PASS TYPE CODE for each event the game took\n"
+                "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n");
+    // A run on a level pack replays only on that pack.
+    const Pack* pack = packInPlay();
+    if (pack != nullptr) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
 }
 
 int startRecording(const std::string& path, std::string& error) {
@@ -34,15 +59,15 @@ int startRecording(const std::string& path, std::string& error) {
         return 0;
     }
     recordPath = path;
-    recordedPasses = 0;
-    recordFailed = 0;
-    previousRecord = SDL_Event{};
-    writeRecord(std::string("# eggrun ") + GAME_VERSION + " input movie: PASS TYPE CODE for each event the game took\n"
-                "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n");
-    // A run on a level pack replays only on that pack.
-    const Pack* pack = packInPlay();
-    if (pack != nullptr) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
+    recordingInMemory = 0;
+    beginRecording();
     return 1;
+}
+
+void startRecordingInMemory() {
+    recordingInMemory = 1;
+    memoryMovie.clear();
+    beginRecording();
 }
 
 static int isVolumePress(const SDL_Event& event) {
@@ -51,7 +76,7 @@ static int isVolumePress(const SDL_Event& event) {
 }
 
 void recordPass() {
-    if (recordFile == nullptr) return;
+    if (recordFile == nullptr && !recordingInMemory) return;
     int32_t pass = recordedPasses;
     recordedPasses += 1;
     if (passTookEvent && !demoRunning()) {
@@ -59,6 +84,7 @@ void recordPass() {
         Uint8 type = frameEvent.type;
         if (type == SDL_KEYDOWN || type == SDL_KEYUP || type == SDL_JOYBUTTONDOWN || type == SDL_JOYBUTTONUP) {
             writeRecord(movieLine(taken) + "\n");
+            eventsWritten += 1;
         } else if (isVolumePress(previousRecord)) {
             // Any other event (the mouse, the window) does nothing itself, but it takes the
             // record's place and so ends a held volume button's stepping. A key that no control
@@ -67,11 +93,18 @@ void recordPass() {
         }
     }
     previousRecord = frameEvent;
+    standing.passes = recordedPasses;
+    if (!demoRunning()) standing = MovieEnd{recordedPasses, gameState, level, lives, score, playFrameCounter};
 }
 
 int finishRecording(std::string& error) {
-    if (recordFile == nullptr) return 1;
     MovieEnd end = {recordedPasses, gameState, level, lives, score, playFrameCounter};
+    if (recordingInMemory) {
+        writeRecord(movieEndLine(end) + "\n");
+        recordingInMemory = 0;
+        return 1;
+    }
+    if (recordFile == nullptr) return 1;
     writeRecord(movieEndLine(end) + "\n");
     int closed = std::fclose(recordFile) == 0;
     recordFile = nullptr;
@@ -81,3 +114,10 @@ int finishRecording(std::string& error) {
     }
     return 1;
 }
+
+std::string recordedMovie() {
+    if (!recordingInMemory) return memoryMovie;
+    return memoryMovie + movieEndLine(standing) + "\n";
+}
+
+int32_t recordedEvents() { return eventsWritten; }

@@ -246,6 +246,8 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     files.push_back("docs/contact-sheet.png");
     files.push_back("graphics/icon.bmp");
     files.push_back("desktop/eggrun.png");
+    files.push_back("web/icon-192.png");
+    files.push_back("web/icon-512.png");
     for (const std::string& file : files) {
         std::string made = readFile(out + "/" + file);
         std::string committed = readFile(inRepo(file));

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "drive/demo.h"
 #include "drive/headless.h"
 #include "drive/input.h"
 #include "drive/movie.h"
 #include "drive/program.h"
 #include "drive/recording.h"
 #include "shell/controls.h"
+#include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
 #include "tests/support.h"
@@ -139,6 +141,87 @@ TEST(Recording, ReplaysHeadlessToTheSameVolumeAndControls) {
     EXPECT_EQ(masterVolume, volume);
     EXPECT_EQ(heldInputs.left, left);
     stopHeadless();
+}
+
+// A recording kept in memory (the page's) is the file's, line for line. Taken in the middle of
+// a run it ends with where the run stood after the last pass, so it replays to there; while the
+// demo plays, that is the title the demo will give back.
+TEST(Recording, InMemoryIsTheFilesAndEndsWhereTheRunStands) {
+    TempFolder folder;
+    // ESC quits to the title at once (the game-over screen's pause is one pass's sleep); the
+    // title is idle from pass 142 on, and the demo has started 800 passes later.
+    const int32_t DEMO_START = 142 + DEMO_IDLE_PASSES;
+    struct Step {
+        int32_t pass;
+        SDL_Event event;
+    };
+    const Step steps[] = {
+        {2, keyEvent(SDL_KEYDOWN, SDLK_TAB)},
+        {3, keyEvent(SDL_KEYUP, SDLK_TAB)},
+        {90, keyEvent(SDL_KEYDOWN, SDLK_RIGHT)},
+        {130, keyEvent(SDL_KEYUP, SDLK_RIGHT)},
+        {131, buttonEvent(SDL_JOYBUTTONDOWN, BUTTON_A)},
+        {140, keyEvent(SDL_KEYDOWN, SDLK_ESCAPE)},
+        {141, keyEvent(SDL_KEYUP, SDLK_ESCAPE)},
+    };
+    const int32_t passes = DEMO_START + 150;
+    std::string texts[2];
+    std::string midway, inDemo;
+    int32_t midwayState = 0, midwayScore = 0, demoState = 0;
+    MovieEnd title = {};
+    for (int32_t inMemory = 0; inMemory < 2; ++inMemory) {
+        ASSERT_EQ(startHeadless(sourceDir().c_str(), 0, {}), 0);
+        enableDemo();
+        std::string error;
+        std::string path = folder.path + "/run.movie";
+        if (inMemory) {
+            startRecordingInMemory();
+        } else {
+            ASSERT_EQ(startRecording(path, error), 1) << error;
+        }
+        for (int32_t pass = 0; pass < passes; ++pass) {
+            for (const Step& step : steps) {
+                if (step.pass == pass) queueScriptedEvent(step.event);
+            }
+            runHeadlessPass();
+            if (!inMemory) continue;
+            if (pass == 135) {
+                midway = recordedMovie();
+                midwayState = gameState;
+                midwayScore = score;
+            }
+            if (pass == DEMO_START + 100) {
+                inDemo = recordedMovie();
+                demoState = gameState;
+                EXPECT_EQ(demoRunning(), 1);
+            }
+            if (pass == DEMO_START - 100) title = MovieEnd{0, gameState, level, lives, score, playFrameCounter};
+        }
+        ASSERT_EQ(finishRecording(error), 1) << error;
+        stopHeadless();
+        texts[inMemory] = inMemory ? recordedMovie() : readFile(path);
+    }
+    EXPECT_EQ(texts[1], texts[0]);
+    EXPECT_EQ(recordedEvents(), 7);
+
+    Movie movie;
+    std::string error;
+    ASSERT_EQ(parseMovie(midway, movie, error), 1) << error;
+    ASSERT_EQ(movie.ended, 1) << midway;
+    EXPECT_EQ(movie.events.size(), 5u);
+    EXPECT_EQ(movie.end.passes, 136);
+    EXPECT_EQ(movie.end.state, midwayState);
+    EXPECT_EQ(movie.end.score, midwayScore);
+    EXPECT_EQ(midway.find("# eggrun "), 0u);
+
+    ASSERT_EQ(parseMovie(inDemo, movie, error), 1) << error;
+    ASSERT_EQ(movie.ended, 1);
+    EXPECT_EQ(movie.events.size(), 7u);
+    EXPECT_EQ(movie.end.passes, DEMO_START + 101);
+    EXPECT_NE(demoState, STATE_TITLE);
+    EXPECT_EQ(title.state, STATE_TITLE);
+    EXPECT_EQ(movieEndLine(movie.end), movieEndLine(MovieEnd{DEMO_START + 101, title.state, title.level, title.lives,
+                                                             title.score, title.playFrameCounter}));
 }
 
 TEST(Recording, UnwritableFileIsRefusedBeforeTheGameStarts) {

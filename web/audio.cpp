@@ -24,7 +24,8 @@ static const int MAX_BLOCK_BYTES = 4096;
 static Uint8 block[MAX_BLOCK_BYTES];
 // The mixer runs this far ahead of the real clock, so the page never runs dry between sleeps.
 static const double LEAD_MS = 60;
-// After a long stall (a hidden tab) at most this much is caught up; the rest is skipped.
+// After a long stall (a busy page) at most this much is caught up; the rest is skipped. A
+// hidden page holds the clock instead (holdSoundClock).
 static const double MAX_CATCH_UP_MS = 2000;
 
 // Hands one block to the page's queue; the page drops it while sound has not started.
@@ -80,6 +81,10 @@ void SDL_UnlockAudio(void) {}
 void SDL_Audio_SetCaption(const char* caption) { (void)caption; }
 
 }  // extern "C"
+
+void holdSoundClock(double ms) {
+    if (device.open) device.startMs += ms;
+}
 
 void mixDueSound() {
     if (!device.open) return;

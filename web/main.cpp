@@ -1,8 +1,10 @@
-// The game in a web page. Without arguments it plays: keys and the page's buttons steer, the
-// canvas shows every flip, the mixer sounds through Web Audio. With --replay it plays an input
-// movie exactly as the headless runner does (virtual clock, scripted events, no sound), shown
-// at the game's pace or, with --fast, at full speed, and hands the page the state line after
-// the last pass.
+// The game in a web page. Without arguments it plays: keys, pads and the page's buttons steer,
+// the canvas shows every flip, the mixer sounds through Web Audio, and the run is recorded in
+// memory as eggrun --record records it. With --replay FILE it replays a movie as eggrun
+// --replay does (the real clock, with sound, keys only watched for ESC). With --events FILE it
+// plays the movie exactly as the headless runner does (virtual clock, scripted events, no
+// sound), shown at the game's pace or, with --fast, at full speed. Both replays hand the page
+// the state line after the last pass.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "drive/input.h"
 #include "drive/movie.h"
 #include "drive/program.h"
+#include "drive/recording.h"
 #include "files/whole_number.h"
 #include "shell/assets.h"
 #include "shell/game.h"
@@ -28,7 +31,8 @@
 #include "web/page.h"
 
 struct ReplayOptions {
-    std::string moviePath;
+    std::string replayPath;  // --replay: as the desktop's replay
+    std::string moviePath;   // --events: as the headless runner
     int32_t startLevel = 0;
     int32_t passes = 100000;
     int fast = 0;
@@ -46,6 +50,7 @@ static int playGame() {
     // The page puts the best score from its local storage into this file before the game
     // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
     useBestScoreFile(PAGE_BEST_SCORE_FILE);
+    startRecordingInMemory();
     StartupOptions options = {"", 1};
     if (startUp(options) != 0) {
         reportError("the game could not start");
@@ -63,14 +68,48 @@ static int playGame() {
         if (bestScore != keptBest) keepBestScoreInPage(PAGE_BEST_SCORE_FILE);
         keptBest = bestScore;
     }
-    // Blacks the screen and frees everything; there is no menu program to hand over to here.
+    // Blacks the screen, finishes the recording and frees everything; there is no menu program
+    // to hand over to here.
     endProgram("eggrun");
     if (bestScore != keptBest) keepBestScoreInPage(PAGE_BEST_SCORE_FILE);
     reportEnded("quit");
     return 0;
 }
 
-static int runReplay(const ReplayOptions& options) {
+// A movie replayed as the desktop's --replay does: a fresh program with sound, at the game's
+// own pace, neither reading nor writing the best score; the player's keys do nothing but ESC,
+// which ends it, and a recording stops where the recorded run stopped.
+static int watchMovie(const std::string& path) {
+    Movie movie;
+    std::string error;
+    if (!loadMovie(path, movie, error)) {
+        reportError(("the movie does not play: " + error).c_str());
+        return 2;
+    }
+    if (!movie.warning.empty()) reportWarning(movie.warning.c_str());
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform.delay = pageDelay;
+    StartupOptions options = {"", 1};
+    if (startUp(options) != 0) {
+        reportError("the game could not start");
+        return 1;
+    }
+    resetFrameLoop();
+    useMovieInput(movie.events, WATCH_ESCAPE, movie.ended ? movie.end.passes : -1, pagePollEvent);
+    int32_t lastPass = -1;
+    while (!loopDone && !inputStopped()) {
+        lastPass = programPasses();
+        runProgramPass();
+        reportPass(lastPass, gameState, runner.x, runner.y);
+    }
+    std::string line = lastPass >= 0 ? stateLine(lastPass) : std::string();
+    int32_t passesRun = programPasses();
+    endProgram("eggrun");
+    reportReplayDone(passesRun, line.c_str());
+    return 0;
+}
+
+static int runHeadlessReplay(const ReplayOptions& options) {
     Movie movie;
     std::string error;
     if (!loadMovie(options.moviePath, movie, error)) {
@@ -113,6 +152,8 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
         if (i + 1 >= argc) return 0;
         const char* value = argv[++i];
         if (option == "--replay") {
+            options.replayPath = value;
+        } else if (option == "--events") {
             options.moviePath = value;
         } else if (option == "--start-level") {
             if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return 0;
@@ -128,9 +169,10 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
 int main(int argc, char** argv) {
     if (argc <= 1) return playGame();
     ReplayOptions options;
-    if (!parseArguments(argc, argv, options) || options.moviePath.empty()) {
+    if (!parseArguments(argc, argv, options) || options.moviePath.empty() == options.replayPath.empty()) {
         reportError("the page started the game with arguments it does not take");
         return 2;
     }
-    return runReplay(options);
+    if (!options.replayPath.empty()) return watchMovie(options.replayPath);
+    return runHeadlessReplay(options);
 }

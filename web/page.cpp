@@ -1,10 +1,15 @@
-// The canvas, the keys, the sleeps and the reports to the page.
+// The canvas, the keys and pads, the sleeps and the reports to the page, and what the page's
+// script asks of the game.
 #include "web/page.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
+#include <string>
 
+#include "drive/movie.h"
+#include "drive/pad.h"
+#include "drive/recording.h"
 #include "shell/controls.h"
 
 int paintEveryFlip = 1;
@@ -55,27 +60,57 @@ extern "C" int __wrap_SDL_Flip(SDL_Surface* screen) {
 // A pass of the frame loop lasts its 25 ms sleep plus the frame's own work, a small part of a
 // millisecond on the handheld. In the page the painting, the sound and the browser's timers add
 // several milliseconds more; that share comes off the sleep, so that a sleep ends as long after
-// the previous one as asked. The timers' usual lateness is learnt and asked for early.
-static double lastWakeMs = -1;
+// the previous one was due as asked. The timers' usual lateness is learnt and asked for early,
+// and what a timer still fires late is made up on the next sleep: anchored to when the wake was
+// due, not to when it came, the passes keep their 40 a second on average.
+static double dueWakeMs = -1;
 static double timerLateMs = 0;
 static const double MAX_TIMER_LATE_MS = 10;
+
+// 1 while the page is hidden (another tab, a locked phone).
+EM_JS(int, pageHidden, (), {
+    return document.hidden ? 1 : 0;
+});
+
+// Gives the page back until it is shown again.
+EM_ASYNC_JS(void, waitUntilPageShown, (), {
+    await new Promise((resolve) => {
+        const shown = () => {
+            if (document.hidden) return;
+            document.removeEventListener('visibilitychange', shown);
+            resolve();
+        };
+        document.addEventListener('visibilitychange', shown);
+        shown();
+    });
+});
 
 void pageDelay(Uint32 ms) {
     mixDueSound();
     double now = emscripten_get_now();
-    double wake = now + ms;
-    if (lastWakeMs >= 0 && now - lastWakeMs < ms) wake = lastWakeMs + ms;
+    double wake = dueWakeMs < 0 ? now + ms : dueWakeMs + ms;
+    // A run more than a sleep behind (a busy page) starts afresh: no burst of short passes.
+    if (wake < now) wake = now;
     double sleep = wake - now - timerLateMs;
     if (sleep < 0) sleep = 0;
     unsigned asked = static_cast<unsigned>(sleep + 0.5);
     emscripten_sleep(asked);
     double woke = emscripten_get_now();
-    // A running average over the last eight or so sleeps; a stall (a hidden tab) counts little.
+    // A running average over the last eight or so sleeps; a stall counts little.
     double late = woke - now - asked;
     if (late > MAX_TIMER_LATE_MS) late = MAX_TIMER_LATE_MS;
     if (late < 0) late = 0;
     timerLateMs += (late - timerLateMs) / 8;
-    lastWakeMs = woke;
+    dueWakeMs = wake;
+    // A hidden page holds the game inside this pass: nothing runs and nothing sounds until it
+    // is shown, and then the pass goes on and the passes after it keep their pace from there,
+    // with the hidden time neither caught up nor mixed.
+    if (pageHidden()) {
+        waitUntilPageShown();
+        double shown = emscripten_get_now();
+        holdSoundClock(shown - woke);
+        dueWakeMs = shown;
+    }
     mixDueSound();
 }
 
@@ -85,11 +120,76 @@ EM_JS(int, takePageKey, (), {
     return window.eggrunKeys ? window.eggrunKeys.take() : -1;
 });
 
+// The standard layout's buttons that press a handheld button, as the desktop's default layout
+// has them: A, B, X, Y jump as the handheld's own, Back (Select) quits, Start starts.
+struct PagePadButton {
+    int32_t padButton;
+    int32_t handheldButton;
+};
+
+static const PagePadButton PAGE_PAD_BUTTONS[] = {
+    {0, BUTTON_A},
+    {1, BUTTON_B},
+    {2, BUTTON_X},
+    {3, BUTTON_Y},
+    {8, BUTTON_SELECT},  // Back, Select
+    {9, BUTTON_START},
+};
+
+// The standard layout's d-pad buttons.
+static const int32_t PAD_DPAD_UP = 12;
+static const int32_t PAD_DPAD_DOWN = 13;
+static const int32_t PAD_DPAD_LEFT = 14;
+static const int32_t PAD_DPAD_RIGHT = 15;
+
+// The pad as the last pass saw it: its buttons pressed, one bit each, and the stick buttons
+// that its left stick and its d-pad hold down.
+static int32_t padButtonsHeld = 0;
+static int32_t padStickHeld = NO_STICK_BUTTON;
+static int32_t padDpadHeld = NO_STICK_BUTTON;
+
+// The page's pad now: the buttons pressed, one bit each, and the left stick's two axes from
+// -32767 to 32767 in stick[0] (across) and stick[1] (down); no pad reads as nothing pressed.
+EM_JS(int, readPagePad, (int32_t* stick), {
+    const pad = window.eggrunPads ? window.eggrunPads.read() : null;
+    HEAP32[stick >> 2] = pad ? pad.across : 0;
+    HEAP32[(stick >> 2) + 1] = pad ? pad.down : 0;
+    return pad ? pad.buttons : 0;
+});
+
+static int32_t padPressed(int32_t buttons, int32_t padButton) { return (buttons >> padButton) & 1; }
+
+static void pushEvent(SDL_Event event) { SDL_PushEvent(&event); }
+
+static void pushStickMove(int32_t& held, int32_t across, int32_t down) {
+    SDL_Event moved[2];
+    int32_t count = moveStickButton(held, across, down, moved);
+    for (int32_t i = 0; i < count; ++i) pushEvent(moved[i]);
+}
+
+// Turns what changed on the pad since the last pass into the handheld's button events, as the
+// desktop's pads do.
+static void queuePadEvents() {
+    int32_t stick[2] = {0, 0};
+    int32_t buttons = readPagePad(stick);
+    for (const PagePadButton& entry : PAGE_PAD_BUTTONS) {
+        int32_t pressed = padPressed(buttons, entry.padButton);
+        if (pressed == padPressed(padButtonsHeld, entry.padButton)) continue;
+        pushEvent(buttonEvent(pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP, entry.handheldButton));
+    }
+    padButtonsHeld = buttons;
+    pushStickMove(padStickHeld, stickAxisDirection(stick[0], STICK_DEAD_ZONE),
+                  stickAxisDirection(stick[1], STICK_DEAD_ZONE));
+    int32_t across = padPressed(buttons, PAD_DPAD_RIGHT) - padPressed(buttons, PAD_DPAD_LEFT);
+    int32_t down = padPressed(buttons, PAD_DPAD_DOWN) - padPressed(buttons, PAD_DPAD_UP);
+    pushStickMove(padDpadHeld, across, down);
+}
+
 int pagePollEvent(SDL_Event* event) {
     for (int key = takePageKey(); key >= 0; key = takePageKey()) {
-        SDL_Event pressed = keyEvent((key >> 16) == 1 ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(key & 0xFFFF));
-        SDL_PushEvent(&pressed);
+        pushEvent(keyEvent((key >> 16) == 1 ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(key & 0xFFFF)));
     }
+    queuePadEvents();
     return SDL_PollEvent(event);
 }
 
@@ -101,6 +201,9 @@ EM_JS(void, reportEndToPage, (const char* how), {
 });
 EM_JS(void, reportErrorToPage, (const char* message), {
     if (window.eggrunPage) window.eggrunPage.error(UTF8ToString(message));
+});
+EM_JS(void, reportWarningToPage, (const char* message), {
+    if (window.eggrunPage) window.eggrunPage.warning(UTF8ToString(message));
 });
 EM_JS(void, reportReplayToPage, (int passesRun, const char* stateLine), {
     if (window.eggrunPage) window.eggrunPage.replayDone(passesRun, UTF8ToString(stateLine));
@@ -115,4 +218,29 @@ void keepBestScoreInPage(const char* path) { keepBestScoreFileInPage(path); }
 void reportPass(int pass, int state, int runnerX, int runnerY) { reportPassToPage(pass, state, runnerX, runnerY); }
 void reportEnded(const char* how) { reportEndToPage(how); }
 void reportError(const char* message) { reportErrorToPage(message); }
+void reportWarning(const char* message) { reportWarningToPage(message); }
 void reportReplayDone(int passesRun, const char* stateLine) { reportReplayToPage(passesRun, stateLine); }
+
+// What the page's script asks of the game between passes; none of it changes the game.
+extern "C" {
+
+// The game recorded so far, with the end line for where it stands (drive/recording.h).
+EMSCRIPTEN_KEEPALIVE const char* pageRecordedMovie() {
+    static std::string movie;
+    movie = recordedMovie();
+    return movie.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int pageRecordedEvents() { return recordedEvents(); }
+
+// Reads a movie's text with the game's own reader: "" when it plays, else what is wrong with
+// it ("line N: ...").
+EMSCRIPTEN_KEEPALIVE const char* pageCheckMovie(const char* text) {
+    static std::string error;
+    Movie movie;
+    error.clear();
+    if (!parseMovie(text, movie, error) && error.empty()) error = "it does not read as a movie";
+    return error.c_str();
+}
+
+}  // extern "C"

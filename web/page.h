@@ -13,15 +13,19 @@ void paintScreen();
 extern int paintEveryFlip;
 
 // The frame loop's sleep in the page: mixes the sound that is due, then gives the page back to
-// the browser for ms milliseconds.
+// the browser for ms milliseconds; while the page is hidden, until it is shown again.
 void pageDelay(Uint32 ms);
-// The frame loop's event source in the page: moves the keys the page has collected into SDL's
-// queue, then takes the oldest as SDL_PollEvent does.
+// The frame loop's event source in the page: moves the keys the page has collected, and the
+// pad's changes as the handheld's button events, into SDL's queue, then takes the oldest as
+// SDL_PollEvent does.
 int pagePollEvent(SDL_Event* event);
 
 // Mixes the sound that is due by the real clock in blocks of the device's size and hands it
 // to the page, which plays it once the player has pressed a key or touched the page.
 void mixDueSound();
+// Stops the sound device's clock for ms milliseconds that have passed: the time a hidden page
+// held the game is neither mixed nor skipped, and the sound goes on from where it stood.
+void holdSoundClock(double ms);
 
 // Tells the page how the run stands after every pass (the state and where the runner is), and
 // once when it has ended.
@@ -30,6 +34,8 @@ void reportEnded(const char* how);
 // Shows an error on the page (a movie that does not parse, a game that could not start: the
 // page adds the line the game printed last, which names the picture that failed to load).
 void reportError(const char* message);
+// Shows what was forgiven in a movie (an unfinished last line, left out).
+void reportWarning(const char* message);
 // Hands the page the state line after the replay's last pass.
 void reportReplayDone(int passesRun, const char* stateLine);
 

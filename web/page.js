@@ -1,6 +1,7 @@
-// The page around the game: the canvas and its whole-factor enlargement, the keys and the
-// on-screen buttons, the sound output, the reports the game sends, and replays named in the
-// page's address (?movie=NAME.movie[&start-level=N][&stop=P][&fast=1]).
+// The page around the game: the canvas and its whole-factor enlargement, the keys, the
+// on-screen buttons and the pads, the sound output, the reports the game sends, the game's
+// recording kept, saved and sent as a link, movies opened from a file or a link, and replays
+// named in the page's address (?movie=NAME.movie[&start-level=N][&stop=P][&fast=1]).
 'use strict';
 
 (function () {
@@ -12,41 +13,96 @@
     ' ': 32, Spacebar: 32, Tab: 9, Escape: 27, Esc: 27,
   };
   const KEY_DOWN = 1;
+  const KEY_UP = 2;
   const BEST_SCORE_KEY = 'eggrun.bestScore';
   const BEST_SCORE_FILE = '/best-score';
-  const KEY_UP = 2;
+  // The game being played, kept in local storage as its movie so far.
+  const MOVIE_KEY = 'eggrun.movie';
+  // A movie handed from this page to the next load of it, which replays it.
+  const OPEN_KEY = 'eggrun.open';
+  const MOVIE_FILE = '/replay.movie';
+  // The movie so far is kept at most this often while playing (and whenever the page is
+  // hidden or closed).
+  const KEEP_EVERY_MS = 1000;
+  // The page's memory is fixed: a movie larger than this is refused (it would hold some
+  // hours of play).
+  const MOST_MOVIE_BYTES = 1024 * 1024;
+  const LINK_PREFIX = '#movie=';
+  const PAD_BUTTONS = 17;
 
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d');
   const layout = document.getElementById('layout');
-  const controlsPanel = document.getElementById('controls');
+  const screenBox = document.getElementById('screen-box');
   const statusLine = document.getElementById('status');
   const notice = document.getElementById('notice');
   const noticeText = document.getElementById('notice-text');
   const againButton = document.getElementById('again');
+  const saveButton = document.getElementById('save');
+  const openButton = document.getElementById('open');
+  const openFile = document.getElementById('open-file');
+  const linkButton = document.getElementById('link');
+  const saveLastButton = document.getElementById('save-last');
+  const fullscreenButton = document.getElementById('fullscreen');
+  const message = document.getElementById('message');
+  const linkBox = document.getElementById('link-box');
+  const linkText = document.getElementById('link-text');
 
-  function showNotice(text, isError, offerAgain) {
+  // What the page does this time: 'play', 'replay' (a movie opened or sent as a link, played
+  // as the desktop's --replay plays it) or 'events' (a movie of movies/ named in the address,
+  // played as the headless runner plays it).
+  let mode = 'play';
+  // The movie a replay plays, and what the player knows it by.
+  let movieText = null;
+  let movieTitle = '';
+
+  function showNotice(text, isError, offer) {
     noticeText.textContent = text;
     notice.classList.toggle('error', isError);
-    againButton.hidden = !offerAgain;
+    againButton.hidden = !offer;
+    if (offer) againButton.textContent = offer;
     notice.hidden = false;
   }
-  againButton.addEventListener('click', () => window.location.reload());
+  // Play again after the game ended; play after a replay or a bad link: the page afresh,
+  // without the movie.
+  againButton.addEventListener('click', () => {
+    if (mode === 'play') window.location.reload();
+    else window.location.assign(window.location.pathname);
+  });
 
-  // The canvas at the largest whole factor that fits beside (or, on a narrow window, under)
-  // the controls; the browser enlarges it with sharp pixels.
+  // A line beside the game that leaves it undisturbed: what went wrong opening a movie, or
+  // where a link went.
+  function showMessage(text, isNote) {
+    message.textContent = text;
+    message.classList.toggle('note', !!isNote);
+    message.hidden = false;
+  }
+
+  // The canvas at the largest whole factor of device pixels that fits the room the other
+  // parts leave it; the browser enlarges it with sharp pixels.
   function fitScreen() {
-    const narrow = window.innerWidth < window.innerHeight * 1.2;
-    layout.classList.toggle('narrow', narrow);
-    const panel = controlsPanel.getBoundingClientRect();
-    const room = 32;
-    const width = window.innerWidth - room - (narrow ? 0 : panel.width + 16);
-    const height = window.innerHeight - room - (narrow ? panel.height + 16 : 0);
-    const factor = Math.max(1, Math.floor(Math.min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT)));
-    canvas.style.width = SCREEN_WIDTH * factor + 'px';
-    canvas.style.height = SCREEN_HEIGHT * factor + 'px';
+    const touch = document.body.classList.contains('touch');
+    layout.classList.toggle('narrow', !touch && window.innerWidth < window.innerHeight * 1.2);
+    layout.classList.toggle('wide', window.innerWidth > window.innerHeight);
+    const room = screenBox.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const factor = Math.max(1, Math.floor(Math.min(room.width * ratio / SCREEN_WIDTH, room.height * ratio / SCREEN_HEIGHT)));
+    canvas.style.width = SCREEN_WIDTH * factor / ratio + 'px';
+    canvas.style.height = SCREEN_HEIGHT * factor / ratio + 'px';
+    screen.factor = factor;
   }
   window.addEventListener('resize', fitScreen);
+  document.addEventListener('fullscreenchange', () => {
+    fullscreenButton.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    fitScreen();
+  });
+  if (document.fullscreenEnabled) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', () => {
+      const asked = document.fullscreenElement ? document.exitFullscreen() : document.documentElement.requestFullscreen();
+      asked.catch((error) => showMessage('Full screen is not allowed here: ' + error.message));
+    });
+  }
 
   // The screen as the game last flipped it: painted onto the canvas, its palette indices kept
   // for tests to read, the time of the first frame noted.
@@ -56,6 +112,7 @@
     height: 0,
     firstFrameMs: null,
     frames: 0,
+    factor: 1,
     put(colours, indices, width, height) {
       const image = new ImageData(new Uint8ClampedArray(colours), width, height);
       context.putImageData(image, 0, 0);
@@ -69,7 +126,8 @@
   window.eggrunScreen = screen;
 
   // Sound: the game's mixer hands over blocks of 16-bit samples; they play through a Web Audio
-  // graph that starts with the first key or touch. Until then blocks are dropped.
+  // graph that starts with the first key or touch. Until then blocks are dropped. A hidden
+  // page stops the graph; the game stops mixing meanwhile (web/page.cpp).
   const sound = {
     context: null,
     queue: [],
@@ -79,7 +137,9 @@
     node: null,
     framesPlayed: 0,
     loudFrames: 0,
+    blocks: 0,
     start(rate) {
+      if (document.hidden) return;
       if (this.context === null) {
         const AudioContextClass = window.AudioContext || window.webkitAudioContext;
         if (!AudioContextClass) return;
@@ -96,8 +156,19 @@
       }
       if (this.context.state === 'suspended') this.context.resume();
     },
+    // Silence while the page is hidden: what was queued is dropped, the graph stops.
+    hold() {
+      this.queue = [];
+      this.queued = 0;
+      this.position = 0;
+      if (this.context !== null && this.context.state === 'running') this.context.suspend();
+    },
+    resume() {
+      if (this.context !== null && this.context.state === 'suspended') this.context.resume();
+    },
     queue16(samples, channels, rate) {
       this.rate = rate;
+      this.blocks += 1;
       if (this.context === null || this.context.state !== 'running') return;
       this.channels = channels;
       this.queue.push(Float32Array.from(samples, (value) => value / 32768));
@@ -145,15 +216,15 @@
     get state() { return sound.context ? sound.context.state : 'none'; },
     get framesPlayed() { return sound.framesPlayed; },
     get loudFrames() { return sound.loudFrames; },
+    get blocks() { return sound.blocks; },
   };
 
   // Keys and on-screen buttons, collected until the game's next pass takes them.
   const pendingKeys = [];
   const heldKeys = new Set();
-  let replaying = false;
   function press(code) {
     window.eggrunSound.start();
-    if (replaying || heldKeys.has(code)) return;
+    if (mode === 'events' || heldKeys.has(code)) return;
     heldKeys.add(code);
     pendingKeys.push(KEY_DOWN << 16 | code);
   }
@@ -167,14 +238,15 @@
   window.addEventListener('keydown', (event) => {
     window.eggrunSound.start();
     const code = KEY_CODES[event.key];
-    if (code === undefined) return;
+    // Keys typed into the link's box are the box's.
+    if (code === undefined || event.target === linkText) return;
     // Arrows and space never scroll the page; TAB never moves the focus.
     event.preventDefault();
     if (!event.repeat) press(code);
   });
   window.addEventListener('keyup', (event) => {
     const code = KEY_CODES[event.key];
-    if (code === undefined) return;
+    if (code === undefined || event.target === linkText) return;
     event.preventDefault();
     release(code);
   });
@@ -182,10 +254,10 @@
   window.addEventListener('blur', () => Array.from(heldKeys).forEach(release));
 
   function useTouch() { document.body.classList.add('touch'); fitScreen(); }
-  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) useTouch();
+  if (window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0) document.body.classList.add('touch');
   window.addEventListener('touchstart', useTouch, {once: true, passive: true});
   document.addEventListener('pointerdown', () => window.eggrunSound.start());
-  for (const button of document.querySelectorAll('#pad button')) {
+  for (const button of document.querySelectorAll('.pad button')) {
     const code = Number(button.dataset.key);
     const down = (event) => {
       event.preventDefault();
@@ -205,8 +277,32 @@
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
 
+  // Pads: the game reads the first connected pad of the standard layout once a pass
+  // (web/page.cpp turns it into the handheld's buttons); a pad connected later is found then.
+  window.eggrunPads = {
+    read() {
+      if (!navigator.getGamepads) return null;
+      let pads;
+      try {
+        pads = navigator.getGamepads();
+      } catch (error) {
+        return null;
+      }
+      for (const pad of pads) {
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        let buttons = 0;
+        for (let i = 0; i < PAD_BUTTONS && i < pad.buttons.length; ++i) {
+          if (pad.buttons[i].pressed) buttons |= 1 << i;
+        }
+        const axis = (i) => Math.max(-32767, Math.min(32767, Math.round((pad.axes[i] || 0) * 32767)));
+        return {buttons, across: axis(0), down: axis(1)};
+      }
+      return null;
+    },
+  };
+
   // What the game reports.
-  const run = {passes: 0, state: 0, runnerX: 0, runnerY: 0, ended: null, error: null, replay: null};
+  const run = {passes: 0, state: 0, runnerX: 0, runnerY: 0, ended: null, error: null, replay: null, warning: null};
   window.eggrunPage = {
     run,
     pass(pass, state, runnerX, runnerY) {
@@ -217,22 +313,27 @@
     },
     ended(how) {
       run.ended = how;
+      keepMovie(true);
       statusLine.textContent = 'The game has ended.';
-      showNotice('The game has ended.', false, true);
+      showNotice('The game has ended.', false, 'Play again');
     },
-    error(message) {
+    error(text) {
       // A start-up failure prints its cause (which picture, what is wrong) before it reports.
-      if (message.startsWith('the game could not start') && errorLines.length > 0) {
-        message += ': ' + errorLines[errorLines.length - 1];
+      if (text.startsWith('the game could not start') && errorLines.length > 0) {
+        text += ': ' + errorLines[errorLines.length - 1];
       }
-      // The game reads the movie under a name of its own; the player knows it by the address's.
+      // The game reads the movie under a name of its own; the player knows it by another.
       const movieFault = 'the movie does not play: ';
-      if (movieName !== null && message.startsWith(movieFault)) {
-        message = 'the movie ' + movieName + ' does not play: ' + message.slice(movieFault.length);
+      if (movieTitle !== '' && text.startsWith(movieFault)) {
+        text = 'the movie ' + movieTitle + ' does not play: ' + text.slice(movieFault.length);
       }
-      run.error = message;
+      run.error = text;
       statusLine.textContent = 'Stopped by an error.';
-      showNotice(message, true, false);
+      showNotice(text, true, mode === 'replay' ? 'Play' : null);
+    },
+    warning(text) {
+      run.warning = text;
+      showMessage('The movie ' + movieTitle + ': ' + text, true);
     },
     // The best score lives in the browser's local storage as the game's file holds it; the
     // game checks it when it reads it back (a damaged one counts as missing).
@@ -245,7 +346,8 @@
     },
     replayDone(passesRun, stateLine) {
       run.replay = {passes: passesRun, stateLine};
-      statusLine.textContent = replayTitle + ': ' + passesRun + ' passes played.';
+      statusLine.textContent = 'Replay of ' + movieTitle + ': ' + passesRun + ' passes played.';
+      if (mode === 'replay') showNotice('The replay of ' + movieTitle + ' has ended after ' + passesRun + ' passes.', false, 'Play');
     },
   };
 
@@ -253,10 +355,214 @@
   const errorLines = [];
   window.eggrunPage.printed = errorLines;
 
+  // ---- The game's movie: kept, saved, opened, sent as a link ----
+
+  let gameReady = false;
+  let gameFailed = false;
+
+  // The movie of this page's game: the recording so far while playing (with an end line for
+  // where the game stands), the movie itself in a replay.
+  function currentMovie() {
+    if (mode !== 'play') return movieText;
+    if (!gameReady || gameFailed) return null;
+    // The game's functions are called straight: ccall takes a call made while the game sleeps
+    // for one that went to sleep itself, and answers with a promise.
+    return window.Module.UTF8ToString(window.Module._pageRecordedMovie());
+  }
+
+  // eggrun-YYYYMMDD-HHMMSS.movie at the given time, as the player's clock reads it.
+  function movieFileName(time) {
+    const two = (n) => String(n).padStart(2, '0');
+    return 'eggrun-' + time.getFullYear() + two(time.getMonth() + 1) + two(time.getDate()) + '-' +
+      two(time.getHours()) + two(time.getMinutes()) + two(time.getSeconds()) + '.movie';
+  }
+
+  function download(text, name) {
+    const url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  saveButton.addEventListener('click', () => {
+    const text = currentMovie();
+    if (text !== null) download(text, movieFileName(new Date()));
+  });
+
+  // The game played on this page is kept in local storage once it holds an event, so that
+  // nothing is lost when the page is closed; the next visit offers it.
+  let keptPasses = -1;
+  function keepMovie(always) {
+    if (mode !== 'play' || !gameReady || gameFailed || (run.passes === keptPasses && always !== true)) return;
+    if (window.Module._pageRecordedEvents() === 0) return;
+    keptPasses = run.passes;
+    try {
+      window.localStorage.setItem(MOVIE_KEY, JSON.stringify({text: currentMovie(), savedAt: Date.now()}));
+    } catch (error) {
+      console.warn('eggrun: the game cannot be kept here: ' + error.message);
+    }
+  }
+  setInterval(keepMovie, KEEP_EVERY_MS);
+  window.addEventListener('pagehide', () => keepMovie());
+
+  // The game kept by the last visit, read before this one's replaces it.
+  function offerLastGame() {
+    let last = null;
+    try {
+      last = JSON.parse(window.localStorage.getItem(MOVIE_KEY));
+    } catch (error) {
+      last = null;
+    }
+    if (!last || typeof last.text !== 'string' || typeof last.savedAt !== 'number') return;
+    saveLastButton.hidden = false;
+    saveLastButton.title = 'kept ' + new Date(last.savedAt).toLocaleString();
+    saveLastButton.addEventListener('click', () => download(last.text, movieFileName(new Date(last.savedAt))));
+  }
+
+  // Reads a movie's text with the game's own reader in the running game, which it leaves as it
+  // is: "" when it plays, what is wrong otherwise, null when no game is there to ask.
+  function checkMovie(text) {
+    if (!gameReady || gameFailed) return null;
+    const module = window.Module;
+    const size = module.lengthBytesUTF8(text) + 1;
+    const place = module._malloc(size);
+    if (!place) return 'the page has no room for it';
+    module.stringToUTF8(text, place, size);
+    const fault = module.UTF8ToString(module._pageCheckMovie(place));
+    module._free(place);
+    return fault;
+  }
+
+  // Replays a movie in a fresh load of the page, as a new program, once the game here has
+  // read it: one that does not play is refused with its line and fault, and the game goes on.
+  function openMovie(name, text) {
+    if (text.length > MOST_MOVIE_BYTES) {
+      showMessage('The movie ' + name + ' is too large for the page (' + text.length + ' bytes; at most ' + MOST_MOVIE_BYTES + ').');
+      return;
+    }
+    const fault = checkMovie(text);
+    if (fault) {
+      run.openError = 'the movie ' + name + ' does not play: ' + fault;
+      showMessage(run.openError);
+      return;
+    }
+    try {
+      window.sessionStorage.setItem(OPEN_KEY, JSON.stringify({name, text}));
+    } catch (error) {
+      showMessage('The movie ' + name + ' cannot be handed to the page here: ' + error.message);
+      return;
+    }
+    keepMovie();
+    window.location.assign(window.location.pathname);
+  }
+
+  function openChosenFile(file) {
+    if (!file) return;
+    if (file.size > MOST_MOVIE_BYTES) {
+      showMessage('The movie ' + file.name + ' is too large for the page (' + file.size + ' bytes; at most ' + MOST_MOVIE_BYTES + ').');
+      return;
+    }
+    file.text().then((text) => openMovie(file.name, text),
+      (error) => showMessage('The movie ' + file.name + ' could not be read: ' + error.message));
+  }
+  openButton.addEventListener('click', () => openFile.click());
+  openFile.addEventListener('change', () => {
+    openChosenFile(openFile.files[0]);
+    openFile.value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    document.body.classList.add('dropping');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dropping'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dropping');
+    if (event.dataTransfer && event.dataTransfer.files.length > 0) openChosenFile(event.dataTransfer.files[0]);
+  });
+
+  // A link carries the movie in its fragment, which no server receives: compressed with the
+  // browser's own deflate (whose checksum shows a damaged link) and written in base64url.
+  async function movieLink(text) {
+    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate'));
+    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    return window.location.origin + window.location.pathname + LINK_PREFIX + data;
+  }
+
+  // The movie a link's fragment carries; throws with what is wrong for a damaged or cut link.
+  async function linkMovie(fragment) {
+    const data = fragment.slice(LINK_PREFIX.length);
+    if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('it is not written as a link of this page writes it');
+    const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - data.length % 4) % 4));
+    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      let part;
+      try {
+        part = await reader.read();
+      } catch (error) {
+        throw new Error('its movie does not unpack');
+      }
+      if (part.done) break;
+      size += part.value.length;
+      if (size > MOST_MOVIE_BYTES) throw new Error('its movie is too large for the page');
+      parts.push(part.value);
+    }
+    return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
+  }
+
+  if (typeof CompressionStream === 'undefined') {
+    linkButton.title = 'this browser cannot compress a movie';
+  }
+  linkButton.addEventListener('click', () => {
+    const text = currentMovie();
+    if (text === null || typeof CompressionStream === 'undefined') return;
+    movieLink(text).then((link) => {
+      run.link = link;
+      linkText.value = link;
+      linkBox.hidden = false;
+      const copied = navigator.clipboard ? navigator.clipboard.writeText(link) : Promise.reject(new Error('no clipboard'));
+      copied.then(() => showMessage('The link is copied (' + link.length + ' characters).', true),
+        () => {
+          showMessage('Copy the link from the box below (' + link.length + ' characters).', true);
+          linkText.select();
+        });
+    }, (error) => showMessage('No link could be made: ' + error.message));
+  });
+  // A link pasted into the address of this very page changes only the fragment.
+  window.addEventListener('hashchange', () => {
+    if (window.location.hash.startsWith(LINK_PREFIX)) window.location.reload();
+  });
+  window.eggrunPage.movieLink = movieLink;
+  window.eggrunPage.linkMovie = linkMovie;
+
+  // ---- A hidden page ----
+
+  // Hidden, the game holds inside its pass (web/page.cpp) and the sound stops; the game so
+  // far is kept, as the page may never be shown again.
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) {
+      keepMovie();
+      sound.hold();
+    } else {
+      sound.resume();
+    }
+  });
+
+  // ---- Starting the game ----
+
   // A replay named in the address: a movie from the page's own movies/ folder, nothing else.
   const query = new URLSearchParams(window.location.search);
   const movieName = query.get('movie');
-  let replayTitle = '';
   const moduleArguments = [];
   let problem = null;
   function wholeNumber(name) {
@@ -269,17 +575,18 @@
     return Number(text);
   }
   if (movieName !== null) {
-    replaying = true;
+    mode = 'events';
+    movieTitle = movieName;
     if (!/^[A-Za-z0-9_][A-Za-z0-9_.-]*$/.test(movieName) || movieName.includes('..')) {
       problem = 'the movie must be a file name from this page\'s movies folder, not "' + movieName + '"';
     }
     const startLevel = wholeNumber('start-level');
     const stop = wholeNumber('stop');
-    moduleArguments.push('--replay', '/replay.movie');
+    moduleArguments.push('--events', MOVIE_FILE);
     if (startLevel !== null) moduleArguments.push('--start-level', String(startLevel));
     if (stop !== null) moduleArguments.push('--passes', String(stop + 1));
     if (query.get('fast') === '1') moduleArguments.push('--fast');
-    replayTitle = 'Replay of ' + movieName + (stop !== null ? ' to pass ' + stop : '');
+    if (stop !== null) movieTitle += ' to pass ' + stop;
   }
 
   window.Module = {
@@ -287,12 +594,28 @@
     canvas,
     print: (text) => console.log(text),
     printErr: (text) => { errorLines.push(text); console.warn(text); },
-    onAbort: (what) => window.eggrunPage.error('the game stopped: ' + what),
+    onAbort: (what) => {
+      gameFailed = true;
+      window.eggrunPage.error('the game stopped: ' + what);
+    },
+    onRuntimeInitialized: () => {
+      gameReady = true;
+      keepForOffline();
+      saveButton.disabled = false;
+      linkButton.disabled = typeof CompressionStream === 'undefined';
+    },
   };
 
-  function startGame(movieText) {
+  // The page's files are kept for offline use by its service worker (worker.js), asked for once
+  // the game has loaded, so that keeping them never slows the first visit down.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || window.location.protocol === 'file:') return;
+    navigator.serviceWorker.register('worker.js').catch((error) => console.warn('eggrun: no offline copy: ' + error.message));
+  }
+
+  function startGame() {
     if (movieText !== null) {
-      window.Module.preRun = [() => window.Module.FS.writeFile('/replay.movie', movieText)];
+      window.Module.preRun = [() => window.Module.FS.writeFile(MOVIE_FILE, movieText)];
     } else {
       let kept = null;
       try {
@@ -302,14 +625,41 @@
       }
       if (kept !== null) window.Module.preRun = [() => window.Module.FS.writeFile(BEST_SCORE_FILE, kept)];
     }
-    statusLine.textContent = movieText !== null ? replayTitle : 'Press TAB (or Start) to play.';
+    if (mode === 'play') statusLine.textContent = 'TAB (Start) begins a game, ESC (Quit) ends it.';
+    else if (mode === 'replay') statusLine.textContent = 'Replay of ' + movieTitle + ' (ESC ends it).';
+    else statusLine.textContent = 'Replay of ' + movieTitle;
     const script = document.createElement('script');
     script.src = 'eggrun.js';
     script.onerror = () => window.eggrunPage.error('eggrun.js could not be loaded');
     document.body.appendChild(script);
   }
 
+  // Plays a movie as the desktop's --replay does, with sound: a browser lets it start here when
+  // the player opened the movie on this page just now, else it starts with the first key or
+  // touch.
+  function startReplay(title, text) {
+    window.eggrunSound.start();
+    mode = 'replay';
+    movieTitle = title;
+    movieText = text;
+    moduleArguments.push('--replay', MOVIE_FILE);
+    startGame();
+  }
+
+  // A movie handed over by the page that opened it, taken once: a reload afterwards plays.
+  function takeOpenedMovie() {
+    let opened = null;
+    try {
+      opened = JSON.parse(window.sessionStorage.getItem(OPEN_KEY));
+      window.sessionStorage.removeItem(OPEN_KEY);
+    } catch (error) {
+      opened = null;
+    }
+    return opened && typeof opened.name === 'string' && typeof opened.text === 'string' ? opened : null;
+  }
+
   fitScreen();
+  const opened = takeOpenedMovie();
   if (problem !== null) {
     window.eggrunPage.error(problem);
   } else if (movieName !== null) {
@@ -318,8 +668,24 @@
         if (!response.ok) throw new Error('HTTP ' + response.status);
         return response.text();
       })
-      .then(startGame, (error) => window.eggrunPage.error('the movie ' + movieName + ' could not be loaded (' + error.message + ')'));
+      .then((text) => {
+        movieText = text;
+        startGame();
+      }, (error) => window.eggrunPage.error('the movie ' + movieName + ' could not be loaded (' + error.message + ')'));
+  } else if (window.location.hash.startsWith(LINK_PREFIX)) {
+    mode = 'replay';
+    movieTitle = 'the game in this link';
+    statusLine.textContent = 'Reading the link…';
+    linkMovie(window.location.hash).then((text) => startReplay(movieTitle, text), (error) => {
+      run.error = 'This link is damaged or cut short: ' + error.message + '. Nothing was played.';
+      statusLine.textContent = 'A damaged link.';
+      showNotice(run.error, true, 'Play');
+    });
+  } else if (opened !== null) {
+    startReplay(opened.name, opened.text);
   } else {
-    startGame(null);
+    offerLastGame();
+    startGame();
   }
+
 })();

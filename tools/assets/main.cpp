@@ -1,5 +1,6 @@
 // eggrun-assets: draws every picture sheet and makes every sound sample of the game from the
-// text sources under art/, and writes graphics/*.bmp, sound/*.wav and docs/contact-sheet.png.
+// text sources under art/, and writes graphics/*.bmp, sound/*.wav, docs/contact-sheet.png and
+// the icon's pictures for the desktop's menus and the web page.
 #include <cstdio>
 #include <cstring>
 
@@ -8,7 +9,8 @@
 static const char* USAGE =
     "usage: eggrun-assets [--source DIR] [--out DIR]\n"
     "  --source DIR  the folder of text sources, holding assets.txt (default: art)\n"
-    "  --out DIR     where graphics/, sound/, docs/contact-sheet.png and desktop/eggrun.png go\n"
+    "  --out DIR     where graphics/, sound/, docs/contact-sheet.png, desktop/eggrun.png and\n"
+    "                web/icon-*.png go\n"
     "                (default: the folder that holds the source folder)\n"
     "       eggrun-assets --png SCREEN.bmp OUT.png\n"
     "  turns a screen saved by eggrun-sim --shot into a PNG at twice its size\n";
@@ -17,6 +19,17 @@ static const char* LIST_FILE = "assets.txt";
 static const char* CONTACT_FILE = "docs/contact-sheet.png";
 // The icon's picture for the desktop's menus, beside the desktop entry.
 static const char* MENU_ICON_FILE = "desktop/eggrun.png";
+
+// The icon enlarged by whole factors for the web page's manifest, which asks for these sizes.
+struct PageIcon {
+    const char* path;
+    int32_t size;
+};
+
+static const PageIcon PAGE_ICONS[] = {
+    {"web/icon-192.png", 192},
+    {"web/icon-512.png", 512},
+};
 
 // A sheet's pixels in the screen palette's colours, as a PNG takes them.
 static std::vector<uint8_t> sheetRgb(const Sheet& sheet) {
@@ -45,6 +58,36 @@ static std::string parentOf(std::string folder) {
     return folder.substr(0, slash);
 }
 
+// A picture's RGB pixels, each made scale x scale.
+static std::vector<uint8_t> enlargedRgb(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t scale) {
+    std::vector<uint8_t> out;
+    out.reserve(rgb.size() * scale * scale);
+    for (int32_t y = 0; y < height * scale; ++y) {
+        for (int32_t x = 0; x < width * scale; ++x) {
+            const uint8_t* pixel = &rgb[(static_cast<size_t>(y / scale) * width + x / scale) * 3];
+            out.insert(out.end(), pixel, pixel + 3);
+        }
+    }
+    return out;
+}
+
+// Writes the page's icons; an icon whose size is no whole multiple of the sheet's is refused.
+static bool writePageIcons(const std::string& out, const Sheet& sheet) {
+    std::vector<uint8_t> rgb = sheetRgb(sheet);
+    for (const PageIcon& icon : PAGE_ICONS) {
+        int32_t scale = icon.size / sheet.width;
+        if (sheet.width != sheet.height || icon.size % sheet.width != 0) {
+            std::fprintf(stderr, "eggrun-assets: the icon is %dx%d: %s needs a square that divides %d\n", sheet.width,
+                         sheet.height, icon.path, icon.size);
+            return false;
+        }
+        if (!writeFile(joined(out, icon.path), encodePng(icon.size, icon.size, enlargedRgb(rgb, sheet.width, sheet.height, scale)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs the list of sources in its order: colours and fonts first, then the sheets (a sheet may
 // paste from those before it), the sounds, and last the contact sheet.
 static bool buildAll(const std::string& source, const std::string& out) {
@@ -69,6 +112,7 @@ static bool buildAll(const std::string& source, const std::string& out) {
             const Sheet& sheet = sheets.back();
             if (!writeFile(joined(out, "graphics/" + sheet.name + ".bmp"), encodeBmp(sheet))) return false;
             if (!writeFile(joined(out, MENU_ICON_FILE), encodePng(sheet.width, sheet.height, sheetRgb(sheet)))) return false;
+            if (!writePageIcons(out, sheet)) return false;
         } else if (kind == "sound") {
             Sound sound;
             if (!buildSound(path, sound)) return false;
