@@ -189,3 +189,15 @@ int32_t playPackFile(const char* program, const std::string& path, Pack& pack) {
     playPack(pack);
     return PACK_PLAYED;
 }
+
+int32_t playPackAndMovie(const char* program, const std::string& packPath, Pack& pack, const Movie& movie,
+                         const std::string& moviePath) {
+    if (!packPath.empty()) {
+        int32_t gate = playPackFile(program, packPath, pack);
+        if (gate != PACK_PLAYED) return gate;
+    }
+    std::string fault = moviePackFault(movie);
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "%s: %s: %s\n", program, moviePath.c_str(), fault.c_str());
+    return PACK_UNREADABLE;
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "checker/pack_rules.h"
+#include "drive/movie.h"
 #include "world/pack.h"
 
 enum PackGate {
@@ -27,3 +28,10 @@ std::vector<PackBreach> provePackLayouts(const Pack& pack, void (*progress)(int3
 // faults and breaches go to stderr, one line each, after the program's name. Returns a
 // PackGate; pack holds what was read.
 int32_t playPackFile(const char* program, const std::string& path, Pack& pack);
+
+// A program's level pack and the movie it plays, at once: the pack at packPath (none for "")
+// played as playPackFile plays it, then the movie refused when it names another pack, or a
+// pack where none is played. Returns 0, or the exit status to end with once it has said why:
+// PACK_UNSOUND, or 2 for an unreadable pack or a movie recorded on another pack.
+int32_t playPackAndMovie(const char* program, const std::string& packPath, Pack& pack, const Movie& movie,
+                         const std::string& moviePath);

@@ -112,26 +112,13 @@ int main(int argc, char** argv) {
     GameOptions options = {{0, 0}, "", "", "", {}};
     if (!parseGameOptions(argc, argv, options)) return 2;
     Movie replay;
+    if (!loadProgramMovie("eggrun", options.replayPath, replay)) return 2;
     std::string error;
-    if (!options.replayPath.empty()) {
-        if (!loadMovie(options.replayPath, replay, error)) {
-            std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), error.c_str());
-            return 2;
-        }
-        if (!replay.warning.empty()) std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), replay.warning.c_str());
-    }
     // A pack is proven before the window opens; the window then bears its name.
     static Pack pack;
-    if (!options.packPath.empty()) {
-        int32_t gate = playPackFile("eggrun", options.packPath, pack);
-        if (gate != PACK_PLAYED) return gate;
-        setWindowTitle("eggrun: " + pack.name);
-    }
-    std::string packFault = moviePackFault(replay);
-    if (!packFault.empty()) {
-        std::fprintf(stderr, "eggrun: %s: %s\n", options.replayPath.c_str(), packFault.c_str());
-        return 2;
-    }
+    int32_t gate = playPackAndMovie("eggrun", options.packPath, pack, replay, options.replayPath);
+    if (gate != 0) return gate;
+    if (packInPlay() != nullptr) setWindowTitle("eggrun: " + pack.name);
     std::string gameFiles;
     if (!setUpDesktop(options, gameFiles)) return 1;
     if (!options.recordPath.empty() && !startRecording(options.recordPath, error)) {

@@ -2,6 +2,7 @@
 #include "drive/movie.h"
 
 #include <climits>
+#include <cstdio>
 #include <sstream>
 
 #include "files/read_file.h"
@@ -147,12 +148,19 @@ int parseMovie(const std::string& text, Movie& movie, std::string& error) {
 int loadMovie(const std::string& path, Movie& movie, std::string& error) {
     movie = Movie{};
     std::string text;
-    std::string fault = readWholeFile(path, MOST_MOVIE_BYTES, text);
-    if (!fault.empty()) {
-        error = "cannot read " + path + ": " + fault;
+    return readTextFile(path, MOST_MOVIE_BYTES, text, error) && parseMovie(text, movie, error);
+}
+
+int loadProgramMovie(const char* program, const std::string& path, Movie& movie) {
+    movie = Movie{};
+    if (path.empty()) return 1;
+    std::string error;
+    if (!loadMovie(path, movie, error)) {
+        std::fprintf(stderr, "%s: %s: %s\n", program, path.c_str(), error.c_str());
         return 0;
     }
-    return parseMovie(text, movie, error);
+    if (!movie.warning.empty()) std::fprintf(stderr, "%s: %s: %s\n", program, path.c_str(), movie.warning.c_str());
+    return 1;
 }
 
 std::string movieLine(const MovieEvent& movieEvent) {

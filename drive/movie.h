@@ -48,6 +48,11 @@ int parseMovie(const std::string& text, Movie& movie, std::string& error);
 // Reads and parses a movie file; a file that cannot be read is an error too.
 int loadMovie(const std::string& path, Movie& movie, std::string& error);
 
+// The movie a program plays, read as loadMovie reads it; path "" is no movie. A fault, or what
+// was forgiven, is said on stderr after the program's name and the file. Returns 1, or 0 when
+// the movie cannot be played.
+int loadProgramMovie(const char* program, const std::string& path, Movie& movie);
+
 // One movie line for an event, the inverse of parseMovie.
 std::string movieLine(const MovieEvent& event);
 

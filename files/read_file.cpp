@@ -37,3 +37,10 @@ std::string readWholeFile(const std::string& path, int64_t mostBytes, std::strin
     }
     return "";
 }
+
+int32_t readTextFile(const std::string& path, int64_t mostBytes, std::string& text, std::string& error) {
+    std::string fault = readWholeFile(path, mostBytes, text);
+    if (fault.empty()) return 1;
+    error = "cannot read " + path + ": " + fault;
+    return 0;
+}

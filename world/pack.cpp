@@ -270,12 +270,7 @@ int32_t readPack(const std::string& text, Pack& pack, std::string& fault) {
 
 int32_t loadPack(const std::string& path, Pack& pack, std::string& fault) {
     std::string text;
-    std::string unread = readWholeFile(path, PACK_MOST_BYTES, text);
-    if (!unread.empty()) {
-        fault = "cannot read " + path + ": " + unread;
-        return 0;
-    }
-    return readPack(text, pack, fault);
+    return readTextFile(path, PACK_MOST_BYTES, text, fault) && readPack(text, pack, fault);
 }
 
 // The layouts' part of the file: everything but the name line.

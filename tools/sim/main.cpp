@@ -77,24 +77,10 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) return 2;
 
     Movie movie;
-    if (!options.eventsPath.empty()) {
-        std::string error;
-        if (!loadMovie(options.eventsPath, movie, error)) {
-            std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), error.c_str());
-            return 2;
-        }
-        if (!movie.warning.empty()) std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), movie.warning.c_str());
-    }
+    if (!loadProgramMovie("eggrun-sim", options.eventsPath, movie)) return 2;
     static Pack pack;
-    if (!options.packPath.empty()) {
-        int32_t gate = playPackFile("eggrun-sim", options.packPath, pack);
-        if (gate != PACK_PLAYED) return gate;
-    }
-    std::string packFault = moviePackFault(movie);
-    if (!packFault.empty()) {
-        std::fprintf(stderr, "eggrun-sim: %s: %s\n", options.eventsPath.c_str(), packFault.c_str());
-        return 2;
-    }
+    int32_t gate = playPackAndMovie("eggrun-sim", options.packPath, pack, movie, options.eventsPath);
+    if (gate != 0) return gate;
     FILE* dump = nullptr;
     if (options.dumpPath == "-") {
         dump = stdout;
