@@ -76,7 +76,13 @@ static int32_t setDisplayMode() {
     return 1;
 }
 
-static void closeWindow(SDL_Surface* gameScreen);
+// The window's 8-bit screen is its own to free; the window's surface is SDL's.
+static void closeWindow(SDL_Surface* gameScreen) {
+    (void)gameScreen;
+    if (screen != nullptr) SDL_FreeSurface(screen);
+    screen = nullptr;
+    display = nullptr;
+}
 
 static SDL_Surface* openWindow(const char* iconPath) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
@@ -139,14 +145,6 @@ static void showWindow(SDL_Surface* gameScreen) {
     if (display == nullptr) return;
     enlargeScreen();
     SDL_Flip(display);
-}
-
-// The window's 8-bit screen is its own to free; the window's surface is SDL's.
-static void closeWindow(SDL_Surface* gameScreen) {
-    (void)gameScreen;
-    if (screen != nullptr) SDL_FreeSurface(screen);
-    screen = nullptr;
-    display = nullptr;
 }
 
 void useDesktopWindow(const WindowOptions& options) {

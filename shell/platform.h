@@ -22,7 +22,8 @@ struct PlatformHooks {
     void (*closeScreen)(SDL_Surface* screen);      // shutdown, once
 };
 
-// The hooks in force; written only before start-up, by the front end and the drivers.
+// The hooks in force; written by the front end and the drivers as a program starts (the event
+// source again when the drivers change it from the player's devices to a movie's).
 extern PlatformHooks platform;
 
 // The plain screen: the 320x240 8-bit video mode itself, flipped as it is. The game's own, and
