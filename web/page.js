@@ -512,8 +512,10 @@
   }
 
   // The movie a link's fragment carries; throws with what is wrong for a damaged or cut link.
-  async function linkMovie(fragment) {
-    const data = fragment.slice(LINK_PREFIX.length);
+  function linkMovie(fragment) { return unpackLink(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
+
+  // The text a link carries as the page writes it (the level editor's links to a pack too).
+  async function unpackLink(data, what, mostBytes) {
     if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('it is not written as a link of this page writes it');
     const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - data.length % 4) % 4));
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -525,11 +527,11 @@
       try {
         part = await reader.read();
       } catch (error) {
-        throw new Error('its movie does not unpack');
+        throw new Error('its ' + what + ' does not unpack');
       }
       if (part.done) break;
       size += part.value.length;
-      if (size > MOST_MOVIE_BYTES) throw new Error('its movie is too large for the page');
+      if (size > mostBytes) throw new Error('its ' + what + ' is too large for the page');
       parts.push(part.value);
     }
     return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
@@ -555,7 +557,7 @@
   });
   // A link pasted into the address of this very page changes only the fragment.
   window.addEventListener('hashchange', () => {
-    if (window.location.hash.startsWith(LINK_PREFIX)) window.location.reload();
+    if (window.location.hash.startsWith(LINK_PREFIX) || window.location.hash.startsWith('#pack=')) window.location.reload();
   });
   window.eggrunPage.movieLink = movieLink;
   window.eggrunPage.linkMovie = linkMovie;
@@ -616,6 +618,9 @@
   // As the game's reader: a larger pack file is refused unread.
   const MOST_PACK_BYTES = 64 * 1024;
   const FILE_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
+  // A link to play a pack, made by the level editor: the pack's text as a game's link carries a
+  // movie.
+  const PACK_LINK_PREFIX = '#pack=';
 
   // The pack in play once proven: {name, digest, text, start, from}; null for the built-in levels.
   let pack = null;
@@ -730,6 +735,14 @@
         source = {text: await response.text(), file: packName, from: 'folder'};
       } catch (error) {
         showPackRefusal(packName, {fault: 'it could not be loaded (' + error.message + ')'});
+        return;
+      }
+    } else if (window.location.hash.startsWith(PACK_LINK_PREFIX)) {
+      try {
+        const text = await unpackLink(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
+        source = {text, file: 'the pack in this link', from: 'link'};
+      } catch (error) {
+        showPackRefusal('in this link', {fault: 'the link is damaged or cut short: ' + error.message});
         return;
       }
     } else {

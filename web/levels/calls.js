@@ -12,14 +12,22 @@ self.eggrunLevels = {
     return JSON.parse(module.ccall(name, 'string', types, values));
   },
 
+  // A layout as the module writes it (its tiles as 540 digits), as the page keeps it.
+  layoutOf(written) {
+    return {tiles: Array.from(written.tiles, (digit) => Number(digit)), runner: written.runner,
+      swans: written.swans, lift: written.lift};
+  },
+
   // Reads a pack's text with the game's reader: {name, digest, text, layouts} or {fault}.
   read(module, text) {
     const read = this.json(module, 'levelsReadPack', ['string'], [text]);
-    if (read.layouts) read.layouts = read.layouts.map((layout) => ({
-      tiles: Array.from(layout.tiles, (digit) => Number(digit)),
-      runner: layout.runner, swans: layout.swans, lift: layout.lift,
-    }));
+    if (read.layouts) read.layouts = read.layouts.map((layout) => this.layoutOf(layout));
     return read;
+  },
+
+  // One of the game's built-in layouts (from 0).
+  builtIn(module, layout) {
+    return this.layoutOf(this.json(module, 'levelsBuiltInLayout', ['number'], [layout]));
   },
 
   // Makes the module's pack the given name and layouts.
