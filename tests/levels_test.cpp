@@ -179,12 +179,6 @@ TEST(PlayProof, HandsBackThePlacesItFails) {
     }
     restoreGame(saved);
 
-    PlayProof sound;
-    provePlayableWithTrace(0, builtInLayout(0), sound);
-    EXPECT_TRUE(sound.failures.empty()) << joined(sound.failures);
-    EXPECT_TRUE(sound.unreached.empty());
-    EXPECT_FALSE(sound.hasStranded);
-    EXPECT_TRUE(sound.strandedPath.empty());
 }
 
 // A high ledge that only the lift reaches; its egg counts only while the lift runs. Falling
@@ -207,6 +201,11 @@ TEST(PlayProof, FollowsTheLiftPhaseByPhase) {
     provePlayable(0, tablesOf(copy), 1, proof);
     EXPECT_TRUE(proof.failures.empty()) << joined(proof.failures);
     EXPECT_LT(proof.statePhases, proof.states * 226);
+    // Sound, traced: nothing to mark.
+    PlayProof traced;
+    provePlayableWithTrace(0, tablesOf(copy), traced);
+    EXPECT_TRUE(traced.failures.empty() && traced.unreached.empty() && !traced.hasStranded &&
+                !traced.hasHoveringRunner && traced.strandedPath.empty());
 
     copy.liftColumn = 0;
     provePlayable(0, tablesOf(copy), 0, proof);
