@@ -225,11 +225,12 @@ static std::string describeRunner(const Runner& state) {
     return text;
 }
 
-void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
+static void buildGraph(const LayoutTables& tables, int32_t markSafe, int32_t keepParents,
+                       ReachGraph& graph) {
     // The proof borrows the game's globals and gives them back as they were.
     GameSave saved;
     saveGame(saved);
-    searchReachable(tables, graph);
+    searchReachable(tables, keepParents, graph);
     ReverseEdges reverse;
     reverseEdges(graph, reverse);
     std::vector<uint32_t> starts = startNodes(graph);
@@ -240,6 +241,14 @@ void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& g
     }
     markHomeward(graph, reverse, starts, END_LOSING_A_LIFE, graph.homeward);
     restoreGame(saved);
+}
+
+void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
+    buildGraph(tables, markSafe, 0, graph);
+}
+
+void buildReachGraphWithParents(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph) {
+    buildGraph(tables, markSafe, 1, graph);
 }
 
 // Whether the runner stands: on a cell top, on a ladder or on the lift; not in the air, and not
@@ -259,12 +268,24 @@ static const int32_t SEEN_Y_SPAN = 1024;
 // How many of a layout's stranded or hovering states to show.
 static const int32_t STRANDED_SHOWN = 3;
 
-void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCounts,
-                   PlayProof& proof) {
+// The records from the start to node, following each node's parent back.
+static std::vector<Runner> pathTo(const ReachGraph& graph, uint32_t node) {
+    std::vector<Runner> path;
+    for (uint32_t at = node; at != NO_NODE && path.size() <= graph.states.size(); at = graph.parent[at]) {
+        Runner state;
+        unpackRunner(graph.states[at], state);
+        path.push_back(state);
+    }
+    return std::vector<Runner>(path.rbegin(), path.rend());
+}
+
+static void prove(int32_t layout, const LayoutTables& tables, int32_t withCounts,
+                  int32_t withTrace, PlayProof& proof) {
     auto started = std::chrono::steady_clock::now();
     ReachGraph graph;
-    buildReachGraph(tables, withCounts, graph);
+    buildGraph(tables, withCounts, withTrace, graph);
     proof = PlayProof{};
+    proof.strandedLiftY = -1;
     Failures& failures = proof.failures;
     proof.edges = int64_t(graph.edgeTarget.size() + graph.phasedEdges.size());
     proof.steps = graph.steps;
@@ -292,6 +313,8 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
         proof.states += 1;
         proof.statePhases += phaseCount(phases);
         if (isHovering(graph, node, state)) {
+            if (!proof.hasHoveringRunner) proof.hoveringRunner = state;
+            proof.hasHoveringRunner = 1;
             proof.hovering += 1;
             if (proof.hovering <= STRANDED_SHOWN) {
                 addFailure(failures, layout,
@@ -329,6 +352,12 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
             continue;
         }
         stranded += 1;
+        if (!proof.hasStranded) {
+            proof.hasStranded = 1;
+            proof.stranded = state;
+            if (tables.liftColumn != 0) proof.strandedLiftY = nextPhase(lost, 0);
+            if (withTrace) proof.strandedPath = pathTo(graph, node);
+        }
         if (stranded > STRANDED_SHOWN) continue;
         if (tables.liftColumn == 0) {
             addFailure(failures, layout, "no way back to the start for the %s",
@@ -350,12 +379,22 @@ void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCount
         for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
             int32_t code = layoutCell(tables, column, row);
             if ((code == TILE_EGG || code == TILE_GRAIN) && !collected[row][column]) {
+                proof.unreached.push_back(ProofCell{column, row});
                 addFailure(failures, layout, "cell (%d, %d): the runner never reaches %s here",
                            column, row, tileName(code));
             }
         }
     }
     proof.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCounts,
+                   PlayProof& proof) {
+    prove(layout, tables, withCounts, 0, proof);
+}
+
+void provePlayableWithTrace(int32_t layout, const LayoutTables& tables, PlayProof& proof) {
+    prove(layout, tables, 0, 1, proof);
 }
 
 

@@ -31,6 +31,14 @@
 // Searches every state reachable from the layout's start, then which of them lead back (and,
 // with markSafe, which lead back alive). Leaves the game's globals as it found them.
 void buildReachGraph(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph);
+// The same, with each node's parent kept (ReachGraph::parent).
+void buildReachGraphWithParents(const LayoutTables& tables, int32_t markSafe, ReachGraph& graph);
+
+// An egg or grain cell that no reachable state takes.
+struct ProofCell {
+    int32_t column;
+    int32_t row;
+};
 
 // What the proof of one layout found.
 struct PlayProof {
@@ -43,12 +51,27 @@ struct PlayProof {
     int64_t notBackAlive;       // runner and phase that cannot reach the start alive
     double seconds;
     std::vector<std::string> failures;
+    // The same findings as the failures, for a page to mark: the cells never reached, the first
+    // place to stand with no way back (at a lift's y, -1 without a lift) and the first runner
+    // left hovering.
+    std::vector<ProofCell> unreached;
+    int32_t hasStranded;
+    Runner stranded;
+    int32_t strandedLiftY;
+    int32_t hasHoveringRunner;
+    Runner hoveringRunner;
+    // With a trace only: the runner's records from the start to the stranded one, a frame apart.
+    std::vector<Runner> strandedPath;
 };
 
 // The playability rule on its own, with its counts and time; notBackAlive is counted only
 // withCounts.
 void provePlayable(int32_t layout, const LayoutTables& tables, int32_t withCounts,
                    PlayProof& proof);
+
+// provePlayable with the way from the start to the stranded runner traced: the search keeps a
+// parent for every node, which the proof alone never pays for.
+void provePlayableWithTrace(int32_t layout, const LayoutTables& tables, PlayProof& proof);
 
 // ---- Checking the search's shortcuts ----
 

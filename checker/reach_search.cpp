@@ -126,6 +126,8 @@ struct ProofWork {
     std::vector<LiftFrame> liftFrames;
     NodeQueue everyPhase;  // nodes reached at every phase, followed first
     NodeQueue somePhases;
+    int32_t keepParents;
+    uint32_t followed;  // the node whose frames are being stepped, or NO_NODE
 };
 
 // The node of a settled runner packed into a non-zero key, added when new.
@@ -144,6 +146,7 @@ static uint32_t nodeOfKey(ProofWork& work, uint64_t key) {
     work.queued.push_back(NOT_QUEUED);
     work.expanded.push_back(0);
     work.frames.push_back(NodeLiftFrames{0, 0});
+    if (work.keepParents) graph.parent.push_back(work.followed);
     return node;
 }
 
@@ -397,6 +400,7 @@ static void searchForward(ProofWork& work) {
         NodeQueue& queue = queueEmpty(work.everyPhase) ? work.somePhases : work.everyPhase;
         if (queueEmpty(queue)) break;
         uint32_t node = popNode(queue);
+        work.followed = node;
         // A node moved up to the first queue is still in the second.
         uint32_t slot = work.pendingSlot[node];
         if (work.queued[node] == NOT_QUEUED || slot == NO_SLOT) continue;
@@ -446,8 +450,13 @@ static int32_t liftMovesAsAssumed() {
 
 // Room set aside before the search for this many records, and for their edges and frames as
 // many as the built-in layouts have per record: the arrays then grow in place, without being
-// copied, and room never used is never touched. A layout with more grows them as usual.
+// copied, and room never used is never touched. A layout with more grows them as usual. In a
+// web page room set aside is memory taken at once, so there the arrays start small and grow.
+#ifdef __EMSCRIPTEN__
+static const size_t NODES_SET_ASIDE = size_t(1) << 14;
+#else
 static const size_t NODES_SET_ASIDE = size_t(1) << 20;
+#endif
 static const size_t EDGES_PER_NODE_SET_ASIDE = 2;
 
 static void setAside(ReachGraph& graph, ProofWork& work) {
@@ -464,14 +473,15 @@ static void setAside(ReachGraph& graph, ProofWork& work) {
     work.expanded.reserve(NODES_SET_ASIDE);
     work.frames.reserve(NODES_SET_ASIDE);
     work.liftFrames.reserve(NODES_SET_ASIDE);
+    if (work.keepParents) graph.parent.reserve(NODES_SET_ASIDE);
 }
 
-void searchReachable(const LayoutTables& tables, ReachGraph& graph) {
+void searchReachable(const LayoutTables& tables, int32_t keepParents, ReachGraph& graph) {
     graph = ReachGraph{};
     graph.liftColumn = tables.liftColumn;
     loadProofLayout(tables);
     graph.liftMovesAsAssumed = liftMovesAsAssumed();
-    ProofWork work = {graph, {}, {{}, {}}, {}, {}, {}, {}, {{}, 0}, {{}, 0}};
+    ProofWork work = {graph, {}, {{}, {}}, {}, {}, {}, {}, {{}, 0}, {{}, 0}, keepParents, NO_NODE};
     setAside(graph, work);
     if (graph.liftMovesAsAssumed && reachedNode(work, startRunner(tables)) == 0) {
         // The level starts with the lift at the bottom.

@@ -40,6 +40,8 @@ struct ReachGraph {
     std::vector<PhaseSet> homeward;  // per node, the phases that reach the start again, or lose
                                      // a life (which puts the runner back there)
     std::vector<PhaseSet> safe;      // per node, the phases that reach the start again alive
+    std::vector<uint32_t> parent;    // per node, the node whose frame first reached it (NO_NODE
+                                     // for the start); kept only when the search is asked to
     int64_t steps;                   // frames stepped through the game's movement
     int32_t outOfRange;              // a runner outside what a key holds turned up
     Runner outOfRangeState;
@@ -79,6 +81,7 @@ inline uint32_t popNode(NodeQueue& queue) {
 // The runner as resetLevel puts it at the start of the layout.
 Runner startRunner(const LayoutTables& tables);
 
-// The search forward from the layout's start: fills the graph's states, phases and edges.
+// The search forward from the layout's start: fills the graph's states, phases and edges, and
+// with keepParents each node's parent, so that a way from the start to any node can be told.
 // Loads the layout first; changes the game's globals.
-void searchReachable(const LayoutTables& tables, ReachGraph& graph);
+void searchReachable(const LayoutTables& tables, int32_t keepParents, ReachGraph& graph);

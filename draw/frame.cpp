@@ -80,6 +80,10 @@ void drawCage() {
     for (const SheetPiece& strip : CAGE_STRIPS) drawPiece(assets.numbersSheet, strip);
 }
 
+// The logical place of a cell's tile picture.
+static int32_t tileX(int32_t column) { return CELL_SIZE * column; }
+static int32_t tileY(int32_t row) { return PLAYFIELD_TOP + CELL_SIZE * row; }
+
 // Column by column, bottom row first: where two rows share a screen line, the upper row's
 // picture covers the top line of the row below.
 static void drawTiles() {
@@ -88,11 +92,18 @@ static void drawTiles() {
             int32_t code = playfield.cells[column * PLAYFIELD_ROWS + row];
             if (code > TILE_EMPTY) {
                 drawSprite(assets.blocksSheet, assets.screen, 0, TILE_HEIGHT * code - TILE_HEIGHT,
-                           CELL_SIZE * column, PLAYFIELD_TOP + CELL_SIZE * row, TILE_WIDTH,
-                           TILE_HEIGHT);
+                           tileX(column), tileY(row), TILE_WIDTH, TILE_HEIGHT);
             }
         }
     }
+}
+
+void tileScreenPlace(int32_t column, int32_t row, int32_t& x, int32_t& y, int32_t& width,
+                     int32_t& height) {
+    x = screenColumn(tileX(column));
+    y = screenLine(tileY(row));
+    width = TILE_WIDTH;
+    height = TILE_HEIGHT;
 }
 
 void drawPlayingFrame() {

@@ -14,6 +14,10 @@ void drawStatusStrips();
 void drawStatusValues();
 // The cage picture at the flyer's home, in five strips.
 void drawCage();
+// The screen rectangle a playfield cell's tile picture covers, where the playing frame draws it;
+// where two rows share a screen line, the upper row's picture covers it.
+void tileScreenPlace(int32_t column, int32_t row, int32_t& x, int32_t& y, int32_t& width,
+                     int32_t& height);
 // The whole playing frame: clear, status, cage, tiles, the actors, then one flip.
 void drawPlayingFrame();
 // The tally's frame: strips and numbers over the last playing frame, then one flip.

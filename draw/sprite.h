@@ -7,6 +7,8 @@
 
 // The screen line of a logical y, truncated toward zero (-5 gives -4).
 int32_t screenLine(int32_t y);
+// The screen column of a logical x.
+int32_t screenColumn(int32_t x);
 
 // Copies a width x height rectangle of sheet to target at logical (x, y). SDL clips what falls
 // outside the screen; a sheet with a colour key leaves its pixels of value 0 transparent.

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "tests/support.h"
+#include "actors/lift.h"
 #include "checker/layout_check.h"
 #include "checker/play_proof.h"
+#include "shell/save.h"
 #include "world/levels.h"
 
 namespace {
@@ -133,6 +135,52 @@ TEST(PlayProof, FindsAWayLostAndAnEggOutOfReach) {
         << joined(proof.failures);
 }
 
+// The same findings as places for a page to mark: the egg never reached, the first runner
+// with no way back, and with a trace the frames from the start to it, each a frame of the
+// game's own movement from the one before. The plain proof keeps no trace and finds the same.
+TEST(PlayProof, HandsBackThePlacesItFails) {
+    LayoutCopy copy = drawnLayout(PIT_ROWS, 16, 160, 0);
+    PlayProof plain;
+    provePlayable(0, tablesOf(copy), 0, plain);
+    PlayProof traced;
+    provePlayableWithTrace(0, tablesOf(copy), traced);
+    EXPECT_EQ(traced.failures, plain.failures);
+    EXPECT_EQ(traced.states, plain.states);
+    EXPECT_TRUE(plain.strandedPath.empty());
+    for (const PlayProof* proof : {&plain, &traced}) {
+        ASSERT_EQ(proof->unreached.size(), 1u);
+        EXPECT_EQ(proof->unreached[0].column, 15);
+        EXPECT_EQ(proof->unreached[0].row, 20);
+        ASSERT_TRUE(proof->hasStranded);
+        EXPECT_EQ(proof->strandedLiftY, -1);
+        EXPECT_FALSE(proof->hasHoveringRunner);
+        // Stranded below the ledge, standing on the floor.
+        EXPECT_EQ(proof->stranded.y, 200);
+        EXPECT_EQ(proof->stranded.airborne, 0);
+    }
+    const std::vector<Runner>& path = traced.strandedPath;
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_EQ(path.front().x, 16);
+    EXPECT_EQ(path.front().y, 160);
+    EXPECT_TRUE(sameRunner(path.back(), traced.stranded));
+    GameSave saved;
+    saveGame(saved);
+    loadProofLayout(tablesOf(copy));
+    for (size_t i = 1; i < path.size(); ++i) {
+        int32_t stepped = 0;
+        for (int32_t held = 0; held < HOLD_COMBINATIONS && !stepped; ++held) {
+            Runner after;
+            int32_t liftAfter = 0;
+            if (!stepRunnerFrame(path[i - 1], LIFT_START_Y, held, after, liftAfter)) continue;
+            settleRunner(after);
+            stepped = sameRunner(after, path[i]);
+        }
+        EXPECT_TRUE(stepped) << "no frame leads from step " << i - 1 << " to step " << i;
+    }
+    restoreGame(saved);
+
+}
+
 // A high ledge that only the lift reaches; its egg counts only while the lift runs. Falling
 // down the open shaft costs a life and is no trap.
 static const char* const LIFT_ROWS[PLAYFIELD_ROWS] = {
@@ -153,6 +201,11 @@ TEST(PlayProof, FollowsTheLiftPhaseByPhase) {
     provePlayable(0, tablesOf(copy), 1, proof);
     EXPECT_TRUE(proof.failures.empty()) << joined(proof.failures);
     EXPECT_LT(proof.statePhases, proof.states * 226);
+    // Sound, traced: nothing to mark.
+    PlayProof traced;
+    provePlayableWithTrace(0, tablesOf(copy), traced);
+    EXPECT_TRUE(traced.failures.empty() && traced.unreached.empty() && !traced.hasStranded &&
+                !traced.hasHoveringRunner && traced.strandedPath.empty());
 
     copy.liftColumn = 0;
     provePlayable(0, tablesOf(copy), 0, proof);

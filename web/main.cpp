@@ -4,7 +4,9 @@
 // --replay does (the real clock, with sound, keys only watched for ESC). With --events FILE it
 // plays the movie exactly as the headless runner does (virtual clock, scripted events, no
 // sound), shown at the game's pace or, with --fast, at full speed. Both replays hand the page
-// the state line after the last pass.
+// the state line after the last pass. With --levels FILE every mode plays a level pack's
+// layouts, which the page has proven sound first (web/levels/prover.js); a movie that names
+// another pack, or names one when none is given, is refused.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -28,12 +30,15 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/states.h"
 #include "web/page.h"
+#include "world/pack.h"
 
 struct ReplayOptions {
     std::string replayPath;  // --replay: as the desktop's replay
     std::string moviePath;   // --events: as the headless runner
-    int32_t startLevel = 0;
+    std::string packPath;    // --levels: the level pack in play
+    int32_t startLevel = 0;  // in play, the level TAB starts at
     int32_t passes = 100000;
     int fast = 0;
 };
@@ -44,7 +49,7 @@ static const char PAGE_BEST_SCORE_FILE[] = "/best-score";
 // A full-speed replay gives the page back this often, so that it stays responsive.
 static const int32_t FAST_PASSES_PER_YIELD = 500;
 
-static int playGame() {
+static int playGame(int32_t startLevel) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
     // The page puts the best score from its local storage into this file before the game
@@ -57,6 +62,7 @@ static int playGame() {
         return 1;
     }
     resetFrameLoop();
+    newGameLevel = startLevel;
     usePlayerInput(pagePollEvent);
     // As on the desktop: after 20 seconds on the title with no key, the demo plays.
     enableDemo();
@@ -87,6 +93,11 @@ static int watchMovie(const std::string& path) {
         return 2;
     }
     if (!movie.warning.empty()) reportWarning(movie.warning.c_str());
+    std::string packFault = moviePackFault(movie);
+    if (!packFault.empty()) {
+        reportError(("the movie does not play: " + packFault).c_str());
+        return 2;
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
     StartupOptions options = {"", 1};
@@ -114,6 +125,11 @@ static int runHeadlessReplay(const ReplayOptions& options) {
     std::string error;
     if (!loadMovie(options.moviePath, movie, error)) {
         reportError(("the movie does not play: " + error).c_str());
+        return 2;
+    }
+    std::string packFault = moviePackFault(movie);
+    if (!packFault.empty()) {
+        reportError(("the movie does not play: " + packFault).c_str());
         return 2;
     }
     paintEveryFlip = !options.fast;
@@ -155,6 +171,8 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
             options.replayPath = value;
         } else if (option == "--events") {
             options.moviePath = value;
+        } else if (option == "--levels") {
+            options.packPath = value;
         } else if (option == "--start-level") {
             if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return 0;
         } else if (option == "--passes") {
@@ -166,13 +184,27 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
     return 1;
 }
 
+// Puts the page's level pack in play, or says why it cannot be read.
+static int usePack(const std::string& path) {
+    static Pack pack;
+    std::string fault;
+    if (!loadPack(path, pack, fault)) {
+        reportError(("the level pack does not read: " + fault).c_str());
+        return 0;
+    }
+    playPack(pack);
+    return 1;
+}
+
 int main(int argc, char** argv) {
-    if (argc <= 1) return playGame();
     ReplayOptions options;
-    if (!parseArguments(argc, argv, options) || options.moviePath.empty() == options.replayPath.empty()) {
+    if (!parseArguments(argc, argv, options) ||
+        (!options.moviePath.empty() && !options.replayPath.empty())) {
         reportError("the page started the game with arguments it does not take");
         return 2;
     }
+    if (!options.packPath.empty() && !usePack(options.packPath)) return 2;
+    if (options.moviePath.empty() && options.replayPath.empty()) return playGame(options.startLevel);
     if (!options.replayPath.empty()) return watchMovie(options.replayPath);
     return runHeadlessReplay(options);
 }

@@ -233,13 +233,18 @@ EMSCRIPTEN_KEEPALIVE const char* pageRecordedMovie() {
 
 EMSCRIPTEN_KEEPALIVE int pageRecordedEvents() { return recordedEvents(); }
 
-// Reads a movie's text with the game's own reader: "" when it plays, else what is wrong with
-// it ("line N: ...").
+// Reads a movie's text with the game's own reader: "" when it plays with the layouts in play,
+// else what is wrong with it ("line N: ...", or the level pack it names and why it does not
+// play here).
 EMSCRIPTEN_KEEPALIVE const char* pageCheckMovie(const char* text) {
     static std::string error;
     Movie movie;
     error.clear();
-    if (!parseMovie(text, movie, error) && error.empty()) error = "it does not read as a movie";
+    if (!parseMovie(text, movie, error)) {
+        if (error.empty()) error = "it does not read as a movie";
+    } else {
+        error = moviePackFault(movie);
+    }
     return error.c_str();
 }
 

@@ -1,7 +1,9 @@
 // The page around the game: the canvas and its whole-factor enlargement, the keys, the
 // on-screen buttons and the pads, the sound output, the reports the game sends, the game's
-// recording kept, saved and sent as a link, movies opened from a file or a link, and replays
-// named in the page's address (?movie=NAME.movie[&start-level=N][&stop=P][&fast=1]).
+// recording kept, saved and sent as a link, movies opened from a file or a link, replays
+// named in the page's address (?movie=NAME.movie[&start-level=N][&stop=P][&fast=1]), and level
+// packs from the page's levels/ folder (?levels=NAME.pack), the player's disk or the level
+// editor, proven sound by the game's own code before they are played.
 'use strict';
 
 (function () {
@@ -43,6 +45,13 @@
   const openFile = document.getElementById('open-file');
   const linkButton = document.getElementById('link');
   const saveLastButton = document.getElementById('save-last');
+  const openPackButton = document.getElementById('open-pack');
+  const openPackFile = document.getElementById('open-pack-file');
+  const builtInButton = document.getElementById('built-in');
+  const heading = document.getElementById('heading');
+  const packReport = document.getElementById('pack-report');
+  const packVerdict = document.getElementById('pack-verdict');
+  const packBreaches = document.getElementById('pack-breaches');
   const fullscreenButton = document.getElementById('fullscreen');
   const message = document.getElementById('message');
   const linkBox = document.getElementById('link-box');
@@ -67,7 +76,7 @@
   // without the movie.
   againButton.addEventListener('click', () => {
     if (mode === 'play') window.location.reload();
-    else window.location.assign(window.location.pathname);
+    else window.location.assign(window.location.pathname + packQuery());
   });
 
   // A line beside the game that leaves it undisturbed: what went wrong opening a movie, or
@@ -314,6 +323,11 @@
     ended(how) {
       run.ended = how;
       keepMovie(true);
+      // A layout tried from the level editor: quitting on the title goes back to it.
+      if (pack !== null && pack.from === 'editor' && mode === 'play') {
+        window.location.assign('editor.html');
+        return;
+      }
       statusLine.textContent = 'The game has ended.';
       showNotice('The game has ended.', false, 'Play again');
     },
@@ -322,6 +336,7 @@
       if (text.startsWith('the game could not start') && errorLines.length > 0) {
         text += ': ' + errorLines[errorLines.length - 1];
       }
+      text = packWords(text);
       // The game reads the movie under a name of its own; the player knows it by another.
       const movieFault = 'the movie does not play: ';
       if (movieTitle !== '' && text.startsWith(movieFault)) {
@@ -339,7 +354,7 @@
     // game checks it when it reads it back (a damaged one counts as missing).
     keepBestScore(text) {
       try {
-        window.localStorage.setItem(BEST_SCORE_KEY, text);
+        window.localStorage.setItem(bestScoreKey(), text);
       } catch (error) {
         console.warn('eggrun: the best score cannot be kept here: ' + error.message);
       }
@@ -446,7 +461,7 @@
     }
     const fault = checkMovie(text);
     if (fault) {
-      run.openError = 'the movie ' + name + ' does not play: ' + fault;
+      run.openError = 'the movie ' + name + ' does not play: ' + packWords(fault);
       showMessage(run.openError);
       return;
     }
@@ -457,7 +472,7 @@
       return;
     }
     keepMovie();
-    window.location.assign(window.location.pathname);
+    window.location.assign(window.location.pathname + packQuery());
   }
 
   function openChosenFile(file) {
@@ -497,8 +512,10 @@
   }
 
   // The movie a link's fragment carries; throws with what is wrong for a damaged or cut link.
-  async function linkMovie(fragment) {
-    const data = fragment.slice(LINK_PREFIX.length);
+  function linkMovie(fragment) { return unpackLink(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
+
+  // The text a link carries as the page writes it (the level editor's links to a pack too).
+  async function unpackLink(data, what, mostBytes) {
     if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('it is not written as a link of this page writes it');
     const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - data.length % 4) % 4));
     const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
@@ -510,11 +527,11 @@
       try {
         part = await reader.read();
       } catch (error) {
-        throw new Error('its movie does not unpack');
+        throw new Error('its ' + what + ' does not unpack');
       }
       if (part.done) break;
       size += part.value.length;
-      if (size > MOST_MOVIE_BYTES) throw new Error('its movie is too large for the page');
+      if (size > mostBytes) throw new Error('its ' + what + ' is too large for the page');
       parts.push(part.value);
     }
     return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
@@ -540,7 +557,7 @@
   });
   // A link pasted into the address of this very page changes only the fragment.
   window.addEventListener('hashchange', () => {
-    if (window.location.hash.startsWith(LINK_PREFIX)) window.location.reload();
+    if (window.location.hash.startsWith(LINK_PREFIX) || window.location.hash.startsWith('#pack=')) window.location.reload();
   });
   window.eggrunPage.movieLink = movieLink;
   window.eggrunPage.linkMovie = linkMovie;
@@ -589,6 +606,209 @@
     if (stop !== null) movieTitle += ' to pass ' + stop;
   }
 
+
+  // ---- Level packs ----
+
+  // The pack this tab plays, handed over by the picker or the editor: {name, text, start, from}.
+  const PACK_KEY = 'eggrun.pack';
+  // The texts of the packs proven sound in this tab, the latest last: not proven again.
+  const PROVEN_KEY = 'eggrun.proven';
+  const PROVEN_KEPT = 4;
+  const PACK_FILE = '/levels.pack';
+  // As the game's reader: a larger pack file is refused unread.
+  const MOST_PACK_BYTES = 64 * 1024;
+  const FILE_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
+  // A link to play a pack, made by the level editor: the pack's text as a game's link carries a
+  // movie.
+  const PACK_LINK_PREFIX = '#pack=';
+
+  // The pack in play once proven: {name, digest, text, start, from}; null for the built-in levels.
+  let pack = null;
+  const packName = query.get('levels');
+
+  function bestScoreKey() { return pack === null ? BEST_SCORE_KEY : BEST_SCORE_KEY + '.' + pack.digest; }
+  // The address's own pack goes along wherever the page sends the player.
+  function packQuery() { return packName !== null ? '?levels=' + encodeURIComponent(packName) : ''; }
+  // The game's words for a movie of another pack, as the page offers it.
+  function packWords(text) { return text.replace(' (--levels FILE)', ': open that level pack first'); }
+
+  function sessionItem(key) {
+    try {
+      return JSON.parse(window.sessionStorage.getItem(key));
+    } catch (error) {
+      return null;
+    }
+  }
+  function provenTexts() {
+    const texts = sessionItem(PROVEN_KEY);
+    return Array.isArray(texts) ? texts : [];
+  }
+  function noteProven(text) {
+    const texts = provenTexts().filter((kept) => kept !== text).concat([text]).slice(-PROVEN_KEPT);
+    try {
+      window.sessionStorage.setItem(PROVEN_KEY, JSON.stringify(texts));
+    } catch (error) {
+      console.warn('eggrun: the proof cannot be kept here: ' + error.message);
+    }
+  }
+
+  // Reads, checks and proves a pack's text with the game's own code (the level module in a Web
+  // Worker, so that the page stays responsive). Resolves with {name, digest, breaches, ms}, or
+  // {fault} for a pack that does not read. A pack already proven sound in this tab is read
+  // again but not proven. progress is told each layout as its proof starts.
+  function provePack(text, file, progress) {
+    return new Promise((resolve) => {
+      const worker = new Worker('prover.js');
+      const proven = provenTexts().includes(text);
+      let read = null;
+      const finish = (result) => {
+        worker.terminate();
+        resolve(result);
+      };
+      worker.onmessage = (event) => {
+        const answer = event.data;
+        if (answer.kind === 'fault') {
+          finish({fault: answer.fault});
+        } else if (answer.kind === 'read') {
+          read = answer;
+          if (proven) finish({name: read.name, digest: read.digest, breaches: [], ms: 0});
+        } else if (answer.kind === 'progress') {
+          progress('Proving the level pack ' + read.name + ' before it is played: layout ' + answer.layout + ' of ' + answer.count + '…');
+        } else if (answer.kind === 'done') {
+          if (answer.breaches.length === 0) noteProven(text);
+          finish({name: read.name, digest: read.digest, breaches: answer.breaches, ms: answer.ms});
+        }
+      };
+      worker.onerror = (error) => finish({fault: 'the prover stopped: ' + (error.message || 'it could not be loaded')});
+      worker.postMessage({kind: 'pack', text, file});
+    });
+  }
+
+  // What was wrong with a pack, on the page: its fault, or every breach; the game stays as it is.
+  function showPackRefusal(title, result) {
+    packBreaches.textContent = '';
+    if (result.fault) {
+      packVerdict.textContent = 'The level pack ' + title + ' does not read: ' + result.fault + '. The built-in levels stay.';
+    } else {
+      packVerdict.textContent = 'The level pack ' + title + ' is not sound (' + result.breaches.length +
+        (result.breaches.length === 1 ? ' breach' : ' breaches') + '); the built-in levels stay:';
+      for (const breach of result.breaches) {
+        const item = document.createElement('li');
+        item.textContent = breach.line;
+        packBreaches.appendChild(item);
+      }
+    }
+    packReport.classList.remove('note');
+    packReport.hidden = false;
+    run.packRefused = {title, fault: result.fault || null, breaches: (result.breaches || []).map((breach) => breach.line)};
+  }
+
+  function showPackProgress(text) {
+    packVerdict.textContent = text;
+    packBreaches.textContent = '';
+    packReport.classList.add('note');
+    packReport.hidden = false;
+  }
+
+  // The pack proven sound is played: its name in the heading and the title.
+  function playProvenPack(source, result) {
+    pack = {name: result.name, digest: result.digest, text: source.text, start: source.start || 0, from: source.from};
+    run.pack = {name: pack.name, digest: pack.digest, ms: result.ms};
+    heading.textContent = 'eggrun: ' + pack.name;
+    document.title = 'eggrun: ' + pack.name;
+    builtInButton.hidden = false;
+    packReport.hidden = true;
+  }
+
+  // The pack this load plays, if any: the address's (from levels/), else the one handed over in
+  // this tab; proven first. Resolves once the pack is in play or refused.
+  async function choosePack() {
+    let source = null;
+    if (packName !== null) {
+      if (!FILE_NAME.test(packName) || packName.includes('..')) {
+        showPackRefusal(packName, {fault: 'the level pack must be a file name from this page\'s levels folder, not "' + packName + '"'});
+        return;
+      }
+      try {
+        const response = await fetch('levels/' + encodeURIComponent(packName));
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        source = {text: await response.text(), file: packName, from: 'folder'};
+      } catch (error) {
+        showPackRefusal(packName, {fault: 'it could not be loaded (' + error.message + ')'});
+        return;
+      }
+    } else if (window.location.hash.startsWith(PACK_LINK_PREFIX)) {
+      try {
+        const text = await unpackLink(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
+        source = {text, file: 'the pack in this link', from: 'link'};
+      } catch (error) {
+        showPackRefusal('in this link', {fault: 'the link is damaged or cut short: ' + error.message});
+        return;
+      }
+    } else {
+      const handed = sessionItem(PACK_KEY);
+      if (!handed || typeof handed.text !== 'string') return;
+      source = {text: handed.text, file: String(handed.file || 'the pack'), start: Number(handed.start) || 0, from: handed.from};
+    }
+    if (source.text.length > MOST_PACK_BYTES) {
+      showPackRefusal(source.file, {fault: 'it is larger than ' + MOST_PACK_BYTES + ' bytes'});
+      return;
+    }
+    statusLine.textContent = 'Proving the level pack…';
+    showPackProgress('Proving the level pack ' + source.file + ' before it is played…');
+    const result = await provePack(source.text, source.file, showPackProgress);
+    if (result.fault || result.breaches.length > 0) {
+      showPackRefusal(source.file, result);
+      try {
+        window.sessionStorage.removeItem(PACK_KEY);
+      } catch (error) {
+        // Nothing to take back.
+      }
+      return;
+    }
+    playProvenPack(source, result);
+  }
+
+  // A pack from the player's disk is proven while the game goes on; a sound one is played in a
+  // fresh load of the page, an unsound one is shown and the game stays.
+  function openChosenPack(file) {
+    if (!file) return;
+    if (file.size > MOST_PACK_BYTES) {
+      showPackRefusal(file.name, {fault: 'it is larger than ' + MOST_PACK_BYTES + ' bytes (' + file.size + ')'});
+      return;
+    }
+    file.text().then(async (text) => {
+      showPackProgress('Proving the level pack ' + file.name + ' before it is played…');
+      const result = await provePack(text, file.name, showPackProgress);
+      if (result.fault || result.breaches.length > 0) {
+        showPackRefusal(file.name, result);
+        return;
+      }
+      try {
+        window.sessionStorage.setItem(PACK_KEY, JSON.stringify({text, file: file.name, from: 'picker'}));
+      } catch (error) {
+        showPackRefusal(file.name, {fault: 'it cannot be handed to the page here: ' + error.message});
+        return;
+      }
+      keepMovie();
+      window.location.assign(window.location.pathname);
+    }, (error) => showPackRefusal(file.name, {fault: 'it could not be read: ' + error.message}));
+  }
+  openPackButton.addEventListener('click', () => openPackFile.click());
+  openPackFile.addEventListener('change', () => {
+    openChosenPack(openPackFile.files[0]);
+    openPackFile.value = '';
+  });
+  builtInButton.addEventListener('click', () => {
+    try {
+      window.sessionStorage.removeItem(PACK_KEY);
+    } catch (error) {
+      // Nothing to take back.
+    }
+    keepMovie();
+    window.location.assign(window.location.pathname);
+  });
+
   window.Module = {
     arguments: moduleArguments,
     canvas,
@@ -614,18 +834,25 @@
   }
 
   function startGame() {
+    const preRun = [];
+    if (pack !== null) {
+      preRun.push(() => window.Module.FS.writeFile(PACK_FILE, pack.text));
+      moduleArguments.unshift('--levels', PACK_FILE);
+      if (mode === 'play' && pack.start > 0) moduleArguments.push('--start-level', String(pack.start));
+    }
+    window.Module.preRun = preRun;
     if (movieText !== null) {
-      window.Module.preRun = [() => window.Module.FS.writeFile(MOVIE_FILE, movieText)];
+      preRun.push(() => window.Module.FS.writeFile(MOVIE_FILE, movieText));
     } else {
       let kept = null;
       try {
-        kept = window.localStorage.getItem(BEST_SCORE_KEY);
+        kept = window.localStorage.getItem(bestScoreKey());
       } catch (error) {
         kept = null;
       }
-      if (kept !== null) window.Module.preRun = [() => window.Module.FS.writeFile(BEST_SCORE_FILE, kept)];
+      if (kept !== null) preRun.push(() => window.Module.FS.writeFile(BEST_SCORE_FILE, kept));
     }
-    if (mode === 'play') statusLine.textContent = 'TAB (Start) begins a game, ESC (Quit) ends it.';
+    if (mode === 'play') statusLine.textContent = 'TAB (Start) begins a game, ESC (Quit) ends it' + (pack !== null && pack.from === 'editor' ? ' and goes back to the editor.' : '.');
     else if (mode === 'replay') statusLine.textContent = 'Replay of ' + movieTitle + ' (ESC ends it).';
     else statusLine.textContent = 'Replay of ' + movieTitle;
     const script = document.createElement('script');
@@ -660,32 +887,36 @@
 
   fitScreen();
   const opened = takeOpenedMovie();
-  if (problem !== null) {
-    window.eggrunPage.error(problem);
-  } else if (movieName !== null) {
-    fetch('movies/' + encodeURIComponent(movieName))
-      .then((response) => {
-        if (!response.ok) throw new Error('HTTP ' + response.status);
-        return response.text();
-      })
-      .then((text) => {
-        movieText = text;
-        startGame();
-      }, (error) => window.eggrunPage.error('the movie ' + movieName + ' could not be loaded (' + error.message + ')'));
-  } else if (window.location.hash.startsWith(LINK_PREFIX)) {
-    mode = 'replay';
-    movieTitle = 'the game in this link';
-    statusLine.textContent = 'Reading the link…';
-    linkMovie(window.location.hash).then((text) => startReplay(movieTitle, text), (error) => {
-      run.error = 'This link is damaged or cut short: ' + error.message + '. Nothing was played.';
-      statusLine.textContent = 'A damaged link.';
-      showNotice(run.error, true, 'Play');
-    });
-  } else if (opened !== null) {
-    startReplay(opened.name, opened.text);
-  } else {
-    offerLastGame();
-    startGame();
-  }
+  // A pack comes first: the game starts with its layouts, or with the built-in ones when it
+  // is refused.
+  choosePack().then(() => {
+    if (problem !== null) {
+      window.eggrunPage.error(problem);
+    } else if (movieName !== null) {
+      fetch('movies/' + encodeURIComponent(movieName))
+        .then((response) => {
+          if (!response.ok) throw new Error('HTTP ' + response.status);
+          return response.text();
+        })
+        .then((text) => {
+          movieText = text;
+          startGame();
+        }, (error) => window.eggrunPage.error('the movie ' + movieName + ' could not be loaded (' + error.message + ')'));
+    } else if (window.location.hash.startsWith(LINK_PREFIX)) {
+      mode = 'replay';
+      movieTitle = 'the game in this link';
+      statusLine.textContent = 'Reading the link…';
+      linkMovie(window.location.hash).then((text) => startReplay(movieTitle, text), (error) => {
+        run.error = 'This link is damaged or cut short: ' + error.message + '. Nothing was played.';
+        statusLine.textContent = 'A damaged link.';
+        showNotice(run.error, true, 'Play');
+      });
+    } else if (opened !== null) {
+      startReplay(opened.name, opened.text);
+    } else {
+      offerLastGame();
+      startGame();
+    }
+  });
 
 })();

@@ -1,0 +1,48 @@
+// The prover: the level module (eggrun-levels.js) in a Web Worker, so that a page stays
+// responsive while the game's own proof runs. Two jobs:
+// - {kind: 'pack', text, file}: the game's page opening a level pack. Reads it with the game's
+//   reader and checks and proves every layout as the desktop's gate does; answers
+//   {kind: 'read', name, digest, count}, then {kind: 'progress', layout, count} before each
+//   layout, then {kind: 'done', breaches, ms}; or {kind: 'fault', fault} for a pack that does
+//   not read.
+// - {kind: 'layout', id, name, layout}: the editor's proof of one layout whose rules hold;
+//   answers {kind: 'proof', id, proof, ms}.
+// A newer job's page ends an older one by ending the worker.
+'use strict';
+
+const started = new Promise((resolve) => {
+  self.Module = {
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onRuntimeInitialized: resolve,
+  };
+});
+importScripts('calls.js', 'eggrun-levels.js');
+
+self.onmessage = async (event) => {
+  await started;
+  const module = self.Module;
+  const levels = self.eggrunLevels;
+  const job = event.data;
+  if (job.kind === 'pack') {
+    const read = levels.read(module, job.text);
+    if (read.fault) {
+      self.postMessage({kind: 'fault', fault: read.fault});
+      return;
+    }
+    const count = read.layouts.length;
+    self.postMessage({kind: 'read', name: read.name, digest: read.digest, count});
+    const began = performance.now();
+    const breaches = [];
+    for (let layout = 0; layout < count; ++layout) {
+      self.postMessage({kind: 'progress', layout: layout + 1, count});
+      breaches.push(...levels.json(module, 'levelsCheckLayout', ['number', 'string'], [layout, job.file]));
+    }
+    self.postMessage({kind: 'done', breaches, ms: performance.now() - began});
+  } else if (job.kind === 'layout') {
+    levels.setPack(module, job.name, [job.layout]);
+    const began = performance.now();
+    const proof = levels.json(module, 'levelsProveLayout', ['number'], [0]);
+    self.postMessage({kind: 'proof', id: job.id, proof, ms: performance.now() - began});
+  }
+};
