@@ -450,30 +450,27 @@ static int32_t liftMovesAsAssumed() {
 
 // Room set aside before the search for this many records, and for their edges and frames as
 // many as the built-in layouts have per record: the arrays then grow in place, without being
-// copied, and room never used is never touched. A layout with more grows them as usual. In a
-// web page room set aside is memory taken at once, so there the arrays start small and grow.
-#ifdef __EMSCRIPTEN__
-static const size_t NODES_SET_ASIDE = size_t(1) << 14;
-#else
-static const size_t NODES_SET_ASIDE = size_t(1) << 20;
-#endif
+// copied, and room never used is never touched. A layout with more grows them as usual.
+static size_t nodesSetAside = size_t(1) << 20;
 static const size_t EDGES_PER_NODE_SET_ASIDE = 2;
 
+void setSearchRoom(int32_t records) { nodesSetAside = records > 0 ? static_cast<size_t>(records) : 0; }
+
 static void setAside(ReachGraph& graph, ProofWork& work) {
-    graph.states.reserve(NODES_SET_ASIDE);
-    graph.phases.reserve(NODES_SET_ASIDE);
-    graph.atRest.reserve(NODES_SET_ASIDE);
-    graph.liftFrames.reserve(NODES_SET_ASIDE);
-    graph.edgeBegin.reserve(NODES_SET_ASIDE);
-    graph.edgeEnd.reserve(NODES_SET_ASIDE);
-    graph.edgeTarget.reserve(NODES_SET_ASIDE * EDGES_PER_NODE_SET_ASIDE);
-    graph.phasedEdges.reserve(NODES_SET_ASIDE);
-    work.pendingSlot.reserve(NODES_SET_ASIDE);
-    work.queued.reserve(NODES_SET_ASIDE);
-    work.expanded.reserve(NODES_SET_ASIDE);
-    work.frames.reserve(NODES_SET_ASIDE);
-    work.liftFrames.reserve(NODES_SET_ASIDE);
-    if (work.keepParents) graph.parent.reserve(NODES_SET_ASIDE);
+    graph.states.reserve(nodesSetAside);
+    graph.phases.reserve(nodesSetAside);
+    graph.atRest.reserve(nodesSetAside);
+    graph.liftFrames.reserve(nodesSetAside);
+    graph.edgeBegin.reserve(nodesSetAside);
+    graph.edgeEnd.reserve(nodesSetAside);
+    graph.edgeTarget.reserve(nodesSetAside * EDGES_PER_NODE_SET_ASIDE);
+    graph.phasedEdges.reserve(nodesSetAside);
+    work.pendingSlot.reserve(nodesSetAside);
+    work.queued.reserve(nodesSetAside);
+    work.expanded.reserve(nodesSetAside);
+    work.frames.reserve(nodesSetAside);
+    work.liftFrames.reserve(nodesSetAside);
+    if (work.keepParents) graph.parent.reserve(nodesSetAside);
 }
 
 void searchReachable(const LayoutTables& tables, int32_t keepParents, ReachGraph& graph) {

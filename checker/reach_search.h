@@ -81,6 +81,11 @@ inline uint32_t popNode(NodeQueue& queue) {
 // The runner as resetLevel puts it at the start of the layout.
 Runner startRunner(const LayoutTables& tables);
 
+// Sets how many records the search sets room aside for before it starts (about a million by
+// default, room that is never touched until it is used). A web page, where room set aside is
+// memory taken at once, asks for less and lets the arrays grow.
+void setSearchRoom(int32_t records);
+
 // The search forward from the layout's start: fills the graph's states, phases and edges, and
 // with keepParents each node's parent, so that a way from the start to any node can be told.
 // Loads the layout first; changes the game's globals.

@@ -12,6 +12,7 @@
 #include "checker/layout_check.h"
 #include "checker/pack_rules.h"
 #include "checker/play_proof.h"
+#include "checker/reach_search.h"
 #include "draw/frame.h"
 #include "shell/assets.h"
 #include "shell/game.h"
@@ -27,6 +28,8 @@ static LayoutTables drawnTables;
 static std::string answer;
 
 static const int32_t SWAN_PAIRS = SWAN_SLOTS * 2;
+// The records the proof sets room aside for: in a page that room is memory taken at once.
+static const int32_t PAGE_SEARCH_ROOM = 1 << 14;
 
 // ---- JSON ----
 
@@ -157,12 +160,14 @@ EMSCRIPTEN_KEEPALIVE const char* levelsCheckRules(int32_t layout) {
 
 EMSCRIPTEN_KEEPALIVE const char* levelsCheckLayout(int32_t layout, const char* file) {
     std::vector<PackBreach> breaches;
+    setSearchRoom(PAGE_SEARCH_ROOM);
     checkPackLayout(layout + 1, packLayoutTables(workPack, layout), CHECK_PLAY, breaches);
     return breachesJson(breaches, file);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* levelsProveLayout(int32_t layout) {
     PlayProof proof;
+    setSearchRoom(PAGE_SEARCH_ROOM);
     provePlayableWithTrace(layout + 1, packLayoutTables(workPack, layout), proof);
     answer = "{\"seconds\":" + std::to_string(proof.seconds) + ",\"states\":" + number(proof.states) +
              ",\"failures\":[";
