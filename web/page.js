@@ -500,42 +500,13 @@
     if (event.dataTransfer && event.dataTransfer.files.length > 0) openChosenFile(event.dataTransfer.files[0]);
   });
 
-  // A link carries the movie in its fragment, which no server receives: compressed with the
-  // browser's own deflate (whose checksum shows a damaged link) and written in base64url.
+  // A game sent as a link: the page's address with the movie packed into its fragment.
   async function movieLink(text) {
-    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate'));
-    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    const data = btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-    return window.location.origin + window.location.pathname + LINK_PREFIX + data;
+    return window.location.origin + window.location.pathname + LINK_PREFIX + await eggrunLinks.pack(text);
   }
 
   // The movie a link's fragment carries; throws with what is wrong for a damaged or cut link.
-  function linkMovie(fragment) { return unpackLink(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
-
-  // The text a link carries as the page writes it (the level editor's links to a pack too).
-  async function unpackLink(data, what, mostBytes) {
-    if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('it is not written as a link of this page writes it');
-    const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - data.length % 4) % 4));
-    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
-    const parts = [];
-    let size = 0;
-    for (;;) {
-      let part;
-      try {
-        part = await reader.read();
-      } catch (error) {
-        throw new Error('its ' + what + ' does not unpack');
-      }
-      if (part.done) break;
-      size += part.value.length;
-      if (size > mostBytes) throw new Error('its ' + what + ' is too large for the page');
-      parts.push(part.value);
-    }
-    return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
-  }
+  function linkMovie(fragment) { return eggrunLinks.unpack(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
 
   if (typeof CompressionStream === 'undefined') {
     linkButton.title = 'this browser cannot compress a movie';
@@ -739,7 +710,7 @@
       }
     } else if (window.location.hash.startsWith(PACK_LINK_PREFIX)) {
       try {
-        const text = await unpackLink(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
+        const text = await eggrunLinks.unpack(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
         source = {text, file: 'the pack in this link', from: 'link'};
       } catch (error) {
         showPackRefusal('in this link', {fault: 'the link is damaged or cut short: ' + error.message});

@@ -662,38 +662,6 @@
     showMessage('Saved as ' + fileName() + '.', true);
   });
 
-  // A link carries the pack in its fragment, which no server receives, compressed as the game's
-  // links carry a movie: the browser's own deflate, written in base64url.
-  async function packLinkData(text) {
-    const packed = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate'));
-    const bytes = new Uint8Array(await new Response(packed).arrayBuffer());
-    let binary = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-  }
-
-  async function linkPackText(data) {
-    if (!/^[A-Za-z0-9_-]+$/.test(data) || data.length % 4 === 1) throw new Error('it is not written as this page writes a link');
-    const binary = atob(data.replace(/-/g, '+').replace(/_/g, '/') + '==='.slice(0, (4 - data.length % 4) % 4));
-    const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-    const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate')).getReader();
-    const parts = [];
-    let size = 0;
-    for (;;) {
-      let part;
-      try {
-        part = await reader.read();
-      } catch (error) {
-        throw new Error('its pack does not unpack');
-      }
-      if (part.done) break;
-      size += part.value.length;
-      if (size > MOST_PACK_BYTES) throw new Error('its pack is too large');
-      parts.push(part.value);
-    }
-    return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
-  }
-
   copyLinkButton.addEventListener('click', () => {
     const text = writtenPack();
     if (text === null) return;
@@ -701,7 +669,7 @@
       showMessage('This browser cannot compress a pack into a link.');
       return;
     }
-    packLinkData(text).then((data) => {
+    eggrunLinks.pack(text).then((data) => {
       const base = window.location.origin + window.location.pathname.replace(/[^/]*$/, '');
       editor.link = base + 'editor.html' + LINK_PREFIX + data;
       editor.playLink = base + 'index.html' + LINK_PREFIX + data;
@@ -767,7 +735,7 @@
     refresh();
     if (window.location.hash.startsWith(LINK_PREFIX)) {
       try {
-        const text = await linkPackText(window.location.hash.slice(LINK_PREFIX.length));
+        const text = await eggrunLinks.unpack(window.location.hash.slice(LINK_PREFIX.length), 'pack', MOST_PACK_BYTES);
         openPackText(text, 'in this link');
       } catch (error) {
         showMessage('This link is damaged or cut short: ' + error.message + '. The work stays as it was.');
