@@ -17,9 +17,9 @@ enum PackGate {
     PACK_UNREADABLE = 2,  // the file cannot be read or is no pack: the fault was said
 };
 
-// Every layout of the pack checked and proven as checkPack does, by as many worker processes
-// as the machine has processors, each taking the next layout when it is done with one; the
-// breaches come back in the layouts' order. progress, when given, is told how many layouts
+// Every layout of the pack checked and proven as checkPackLayout does, by as many worker
+// processes as the machine has processors, each taking the next layout when it is done with
+// one; the breaches come back in the layouts' order. progress, when given, is told how many layouts
 // are proven each time another is.
 std::vector<PackBreach> provePackLayouts(const Pack& pack, void (*progress)(int32_t layout, int32_t count));
 

@@ -5,8 +5,8 @@
 
 #include "actors/lift.h"
 #include "actors/runner.h"
-#include "shell/controls.h"
 #include "shell/game.h"
+#include "shell/save.h"
 #include "checker/play_proof.h"
 #include "world/pickups.h"
 
@@ -160,31 +160,16 @@ void checkPackLayout(int32_t layout, const LayoutTables& tables, int32_t depth, 
     checkTopRows(layout, tables, breaches);
     checkLiftShaft(layout, tables, breaches);
     checkSwanSlots(layout, tables, breaches);
-    Playfield played = playfield;
-    Runner runnerBefore = runner;
-    Lift liftBefore = lift;
-    Controls controlsBefore = controls;
-    GameState stateBefore = gameState;
+    // The first frame borrows the game's globals and gives them back as they were.
+    GameSave saved;
+    saveGame(saved);
     loadProofLayout(tables);
     checkRunnerStart(layout, tables, breaches);
-    playfield = played;
-    runner = runnerBefore;
-    lift = liftBefore;
-    controls = controlsBefore;
-    gameState = stateBefore;
+    restoreGame(saved);
     if (depth != CHECK_PLAY || breaches.size() != before) return;
     PlayProof proof;
     provePlayable(layout, tables, 0, proof);
     addProofFailures(layout, proof, breaches);
-}
-
-std::vector<PackBreach> checkPack(const Pack& pack, void (*progress)(int32_t layout, int32_t count)) {
-    std::vector<PackBreach> breaches;
-    for (int32_t layout = 0; layout < pack.layoutCount; ++layout) {
-        if (progress != nullptr) progress(layout + 1, pack.layoutCount);
-        checkPackLayout(layout + 1, packLayoutTables(pack, layout), CHECK_PLAY, breaches);
-    }
-    return breaches;
 }
 
 std::string breachLine(const std::string& file, const PackBreach& breach) {

@@ -1,4 +1,4 @@
-// The rules a level pack's layout must keep to be played, and a pack checked and proven whole.
+// The rules a level pack's layout must keep to be played.
 // A layout is sound when it holds exactly twelve eggs and nothing in rows 0 to 2, its runner
 // starts standing, its lift's shaft is open, every swan slot in use lies in the grid directly
 // above a floor or ladder, and the playability proof holds.
@@ -24,10 +24,6 @@ struct PackBreach {
 // Every rule the layout (numbered from 1) breaks, in the order above; at CHECK_PLAY the proof
 // runs too, once the other rules hold. Leaves the game's globals as it found them.
 void checkPackLayout(int32_t layout, const LayoutTables& tables, int32_t depth, std::vector<PackBreach>& breaches);
-
-// Every layout of the pack checked and proven, in order. progress, when given, is told before
-// each layout's proof which layout (from 1) of how many is next.
-std::vector<PackBreach> checkPack(const Pack& pack, void (*progress)(int32_t layout, int32_t count));
 
 // A breach as one line: "FILE: layout 2: cell (5, 9): the lift's shaft holds a floor in row 9".
 std::string breachLine(const std::string& file, const PackBreach& breach);
