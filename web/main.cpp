@@ -49,19 +49,42 @@ static const char PAGE_BEST_SCORE_FILE[] = "/best-score";
 // A full-speed replay gives the page back this often, so that it stays responsive.
 static const int32_t FAST_PASSES_PER_YIELD = 500;
 
-static int playGame(int32_t startLevel) {
+// Starts the game as the page shows it in play: SDL's dummy display, whose flips paint the
+// canvas, with sound, and the page's sleeps. Returns 1, or 0 once the page is told it failed.
+static int startPageGame() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
+    StartupOptions options = {"", 1};
+    if (startUp(options) != 0) {
+        reportError("the game could not start");
+        return 0;
+    }
+    resetFrameLoop();
+    return 1;
+}
+
+// Reads a movie the page hands over and makes sure it may play with the layouts in play.
+// Returns 1, or 0 once the page is told why not.
+static int readPageMovie(const std::string& path, Movie& movie) {
+    std::string error;
+    if (!loadMovie(path, movie, error)) {
+        reportError(("the movie does not play: " + error).c_str());
+        return 0;
+    }
+    std::string packFault = moviePackFault(movie);
+    if (!packFault.empty()) {
+        reportError(("the movie does not play: " + packFault).c_str());
+        return 0;
+    }
+    return 1;
+}
+
+static int playGame(int32_t startLevel) {
     // The page puts the best score from its local storage into this file before the game
     // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
     useBestScoreFile(PAGE_BEST_SCORE_FILE);
     startRecordingInMemory();
-    StartupOptions options = {"", 1};
-    if (startUp(options) != 0) {
-        reportError("the game could not start");
-        return 1;
-    }
-    resetFrameLoop();
+    if (!startPageGame()) return 1;
     newGameLevel = startLevel;
     usePlayerInput(pagePollEvent);
     // As on the desktop: after 20 seconds on the title with no key, the demo plays.
@@ -87,25 +110,9 @@ static int playGame(int32_t startLevel) {
 // which ends it, and a recording stops where the recorded run stopped.
 static int watchMovie(const std::string& path) {
     Movie movie;
-    std::string error;
-    if (!loadMovie(path, movie, error)) {
-        reportError(("the movie does not play: " + error).c_str());
-        return 2;
-    }
+    if (!readPageMovie(path, movie)) return 2;
     if (!movie.warning.empty()) reportWarning(movie.warning.c_str());
-    std::string packFault = moviePackFault(movie);
-    if (!packFault.empty()) {
-        reportError(("the movie does not play: " + packFault).c_str());
-        return 2;
-    }
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    platform.delay = pageDelay;
-    StartupOptions options = {"", 1};
-    if (startUp(options) != 0) {
-        reportError("the game could not start");
-        return 1;
-    }
-    resetFrameLoop();
+    if (!startPageGame()) return 1;
     useMovieInput(movie.events, WATCH_ESCAPE, movie.ended ? movie.end.passes : -1, pagePollEvent);
     int32_t lastPass = -1;
     while (!loopDone && !inputStopped()) {
@@ -122,16 +129,7 @@ static int watchMovie(const std::string& path) {
 
 static int runHeadlessReplay(const ReplayOptions& options) {
     Movie movie;
-    std::string error;
-    if (!loadMovie(options.moviePath, movie, error)) {
-        reportError(("the movie does not play: " + error).c_str());
-        return 2;
-    }
-    std::string packFault = moviePackFault(movie);
-    if (!packFault.empty()) {
-        reportError(("the movie does not play: " + packFault).c_str());
-        return 2;
-    }
+    if (!readPageMovie(options.moviePath, movie)) return 2;
     paintEveryFlip = !options.fast;
     if (startHeadless("", options.startLevel, movie.events) != 0) {
         reportError("the game could not start");

@@ -204,12 +204,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* levelsDraw(int32_t layout, int32_t drawnLeve
     if (screen == nullptr || layout < 0 || layout >= workPack.layoutCount) return colours;
     drawnTables = packLayoutTables(workPack, layout);
     playLayouts(&drawnTables, 1);
-    level = drawnLevel;
-    lives = NEW_GAME_LIVES;
-    bonus = FULL_BONUS;
-    timeLeft = FULL_TIME;
-    score = 0;
-    loadLayout(0);
+    startNewGame(drawnLevel);
     resetLevel();
     drawPlayingFrame();
     const SDL_Color* palette = screen->format->palette->colors;
