@@ -392,20 +392,9 @@
       two(time.getHours()) + two(time.getMinutes()) + two(time.getSeconds()) + '.movie';
   }
 
-  function download(text, name) {
-    const url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = name;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
-  }
-
   saveButton.addEventListener('click', () => {
     const text = currentMovie();
-    if (text !== null) download(text, movieFileName(new Date()));
+    if (text !== null) eggrunShared.download(text, movieFileName(new Date()));
   });
 
   // The game played on this page is kept in local storage once it holds an event, so that
@@ -435,7 +424,7 @@
     if (!last || typeof last.text !== 'string' || typeof last.savedAt !== 'number') return;
     saveLastButton.hidden = false;
     saveLastButton.title = 'kept ' + new Date(last.savedAt).toLocaleString();
-    saveLastButton.addEventListener('click', () => download(last.text, movieFileName(new Date(last.savedAt))));
+    saveLastButton.addEventListener('click', () => eggrunShared.download(last.text, movieFileName(new Date(last.savedAt))));
   }
 
   // Reads a movie's text with the game's own reader in the running game, which it leaves as it
@@ -502,11 +491,11 @@
 
   // A game sent as a link: the page's address with the movie packed into its fragment.
   async function movieLink(text) {
-    return window.location.origin + window.location.pathname + LINK_PREFIX + await eggrunLinks.pack(text);
+    return window.location.origin + window.location.pathname + LINK_PREFIX + await eggrunShared.linkData(text);
   }
 
   // The movie a link's fragment carries; throws with what is wrong for a damaged or cut link.
-  function linkMovie(fragment) { return eggrunLinks.unpack(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
+  function linkMovie(fragment) { return eggrunShared.linkText(fragment.slice(LINK_PREFIX.length), 'movie', MOST_MOVIE_BYTES); }
 
   if (typeof CompressionStream === 'undefined') {
     linkButton.title = 'this browser cannot compress a movie';
@@ -528,7 +517,7 @@
   });
   // A link pasted into the address of this very page changes only the fragment.
   window.addEventListener('hashchange', () => {
-    if (window.location.hash.startsWith(LINK_PREFIX) || window.location.hash.startsWith('#pack=')) window.location.reload();
+    if (window.location.hash.startsWith(LINK_PREFIX) || window.location.hash.startsWith(eggrunShared.PACK_LINK_PREFIX)) window.location.reload();
   });
   window.eggrunPage.movieLink = movieLink;
   window.eggrunPage.linkMovie = linkMovie;
@@ -580,18 +569,11 @@
 
   // ---- Level packs ----
 
-  // The pack this tab plays, handed over by the picker or the editor: {name, text, start, from}.
-  const PACK_KEY = 'eggrun.pack';
-  // The texts of the packs proven sound in this tab, the latest last: not proven again.
-  const PROVEN_KEY = 'eggrun.proven';
-  const PROVEN_KEPT = 4;
+  // The pack this tab plays, handed over by the picker or the editor, the packs proven sound in
+  // this tab (not proven again), and the links to play a pack that the editor makes: shared.js.
+  const {PACK_KEY, MOST_PACK_BYTES, PACK_LINK_PREFIX, sessionItem, provenTexts} = eggrunShared;
   const PACK_FILE = '/levels.pack';
-  // As the game's reader: a larger pack file is refused unread.
-  const MOST_PACK_BYTES = 64 * 1024;
   const FILE_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
-  // A link to play a pack, made by the level editor: the pack's text as a game's link carries a
-  // movie.
-  const PACK_LINK_PREFIX = '#pack=';
 
   // The pack in play once proven: {name, digest, text, start, from}; null for the built-in levels.
   let pack = null;
@@ -603,21 +585,9 @@
   // The game's words for a movie of another pack, as the page offers it.
   function packWords(text) { return text.replace(' (--levels FILE)', ': open that level pack first'); }
 
-  function sessionItem(key) {
-    try {
-      return JSON.parse(window.sessionStorage.getItem(key));
-    } catch (error) {
-      return null;
-    }
-  }
-  function provenTexts() {
-    const texts = sessionItem(PROVEN_KEY);
-    return Array.isArray(texts) ? texts : [];
-  }
   function noteProven(text) {
-    const texts = provenTexts().filter((kept) => kept !== text).concat([text]).slice(-PROVEN_KEPT);
     try {
-      window.sessionStorage.setItem(PROVEN_KEY, JSON.stringify(texts));
+      eggrunShared.noteProven(text);
     } catch (error) {
       console.warn('eggrun: the proof cannot be kept here: ' + error.message);
     }
@@ -629,7 +599,13 @@
   // again but not proven. progress is told each layout as its proof starts.
   function provePack(text, file, progress) {
     return new Promise((resolve) => {
-      const worker = new Worker('prover.js');
+      let worker;
+      try {
+        worker = new Worker('prover.js');
+      } catch (error) {
+        resolve({fault: 'the prover could not start: ' + error.message});
+        return;
+      }
       const proven = provenTexts().includes(text);
       let read = null;
       const finish = (result) => {
@@ -710,7 +686,7 @@
       }
     } else if (window.location.hash.startsWith(PACK_LINK_PREFIX)) {
       try {
-        const text = await eggrunLinks.unpack(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
+        const text = await eggrunShared.linkText(window.location.hash.slice(PACK_LINK_PREFIX.length), 'level pack', MOST_PACK_BYTES);
         source = {text, file: 'the pack in this link', from: 'link'};
       } catch (error) {
         showPackRefusal('in this link', {fault: 'the link is damaged or cut short: ' + error.message});

@@ -27,12 +27,9 @@
   const TILE_NAMES = ['empty', 'a floor', 'a ladder', 'an egg', 'grain'];
   // The work, kept in local storage after every change.
   const WORK_KEY = 'eggrun.editor';
-  // What the game's page reads (web/page.js): the pack handed to it, and the packs proven sound.
-  const PACK_KEY = 'eggrun.pack';
-  const PROVEN_KEY = 'eggrun.proven';
-  const PROVEN_KEPT = 4;
-  const LINK_PREFIX = '#pack=';
-  const MOST_PACK_BYTES = 64 * 1024;
+  // What the game's page reads (web/page.js): the pack handed to it, the packs proven sound, the
+  // links to a pack (web/shared.js).
+  const {PACK_KEY, MOST_PACK_BYTES, PACK_LINK_PREFIX: LINK_PREFIX, sessionItem} = eggrunShared;
   const MOST_UNDO = 500;
   // Proofs kept, by layout, so that a layout met again is not proven again.
   const MOST_PROOFS = 64;
@@ -132,11 +129,16 @@
     }
   }
 
-  // Every change goes through here: the work before it is kept for undo.
-  function change(apply) {
+  // Keeps the work as it stands for undo, before a change; the oldest goes past MOST_UNDO.
+  function remember() {
     undone.push(JSON.stringify(work));
     if (undone.length > MOST_UNDO) undone.shift();
     redone.length = 0;
+  }
+
+  // Every change goes through here: the work before it is kept for undo.
+  function change(apply) {
+    remember();
     apply();
     refresh();
   }
@@ -244,23 +246,19 @@
         else marks.lineTo(px, py);
       });
       marks.stroke();
-      const column = Math.floor(proof.stranded.x / CELL_SIZE);
-      const row = Math.floor(proof.stranded.y / CELL_SIZE);
-      if (column >= 0 && column < COLUMNS && row >= 0 && row < ROWS) {
-        outline(column, row, '#ff60ff', 4);
-        const [x, y] = markPlace(column, row);
-        label('no way back', x, y - 14, '#ff90ff');
-      }
+      markRunnerCell(proof.stranded, 'no way back');
     }
-    if (proof.hovering) {
-      const column = Math.floor(proof.hovering.x / CELL_SIZE);
-      const row = Math.floor(proof.hovering.y / CELL_SIZE);
-      if (column >= 0 && column < COLUMNS && row >= 0 && row < ROWS) {
-        outline(column, row, '#ff60ff', 4);
-        const [x, y] = markPlace(column, row);
-        label('hovering', x, y - 14, '#ff90ff');
-      }
-    }
+    if (proof.hovering) markRunnerCell(proof.hovering, 'hovering');
+  }
+
+  // Outlines the cell a runner the proof found stands in, with what is wrong there.
+  function markRunnerCell(place, words) {
+    const column = Math.floor(place.x / CELL_SIZE);
+    const row = Math.floor(place.y / CELL_SIZE);
+    if (column < 0 || column >= COLUMNS || row < 0 || row >= ROWS) return;
+    outline(column, row, '#ff60ff', 4);
+    const [x, y] = markPlace(column, row);
+    label(words, x, y - 14, '#ff90ff');
   }
 
   function showCounts(current) {
@@ -361,8 +359,17 @@
     if (proving !== null && proving.key === key) return;
     stopProof();
     worker = new Worker('prover.js');
+    const failed = (why) => {
+      editor.error = why;
+      showMessage('The proof could not run: ' + editor.error);
+      stopProof();
+    };
     worker.onmessage = (event) => {
       const answer = event.data;
+      if (answer.kind === 'fault') {
+        failed(answer.fault);
+        return;
+      }
       if (proving === null || answer.id !== proving.id) return;
       if (proofs.size >= MOST_PROOFS) proofs.delete(proofs.keys().next().value);
       proofs.set(proving.key, {proof: answer.proof, ms: answer.ms});
@@ -370,11 +377,7 @@
       proving = null;
       refreshProofs();
     };
-    worker.onerror = (event) => {
-      editor.error = 'the prover stopped: ' + (event.message || 'it could not be loaded');
-      showMessage('The proof could not run: ' + editor.error);
-      stopProof();
-    };
+    worker.onerror = (event) => failed('the prover stopped: ' + (event.message || 'it could not be loaded'));
     jobs += 1;
     proving = {id: jobs, key, index};
     worker.postMessage({kind: 'layout', id: jobs, name: work.name, layout: work.layouts[index]});
@@ -575,10 +578,7 @@
   let namedLast = false;
   nameInput.addEventListener('input', () => {
     // A run of typing is one change.
-    if (!namedLast) {
-      undone.push(JSON.stringify(work));
-      redone.length = 0;
-    }
+    if (!namedLast) remember();
     namedLast = true;
     work.name = nameInput.value;
     refresh();
@@ -650,14 +650,7 @@
   savePackButton.addEventListener('click', () => {
     const text = writtenPack();
     if (text === null) return;
-    const url = URL.createObjectURL(new Blob([text], {type: 'text/plain'}));
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName();
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    eggrunShared.download(text, fileName());
     editor.savedText = text;
     showMessage('Saved as ' + fileName() + '.', true);
   });
@@ -669,7 +662,7 @@
       showMessage('This browser cannot compress a pack into a link.');
       return;
     }
-    eggrunLinks.pack(text).then((data) => {
+    eggrunShared.linkData(text).then((data) => {
       const base = window.location.origin + window.location.pathname.replace(/[^/]*$/, '');
       editor.link = base + 'editor.html' + LINK_PREFIX + data;
       editor.playLink = base + 'index.html' + LINK_PREFIX + data;
@@ -691,10 +684,7 @@
     const text = writtenPack();
     if (text === null) return;
     try {
-      let proven = JSON.parse(window.sessionStorage.getItem(PROVEN_KEY));
-      if (!Array.isArray(proven)) proven = [];
-      proven = proven.filter((kept) => kept !== text).concat([text]).slice(-PROVEN_KEPT);
-      window.sessionStorage.setItem(PROVEN_KEY, JSON.stringify(proven));
+      eggrunShared.noteProven(text);
       window.sessionStorage.setItem(PACK_KEY, JSON.stringify({text, file: fileName(), start: work.current, from: 'editor'}));
     } catch (error) {
       showMessage('The pack cannot be handed to the game here: ' + error.message);
@@ -717,11 +707,13 @@
       return Array.from(module.HEAP32.subarray(place, place + 4));
     }));
     // Back from playing a layout: the game's page plays the built-in levels again.
-    try {
-      const handed = JSON.parse(window.sessionStorage.getItem(PACK_KEY));
-      if (handed && handed.from === 'editor') window.sessionStorage.removeItem(PACK_KEY);
-    } catch (error) {
-      // Nothing was handed over.
+    const handed = sessionItem(PACK_KEY);
+    if (handed && handed.from === 'editor') {
+      try {
+        window.sessionStorage.removeItem(PACK_KEY);
+      } catch (error) {
+        // Nothing to take back.
+      }
     }
     let kept = null;
     try {
@@ -735,7 +727,7 @@
     refresh();
     if (window.location.hash.startsWith(LINK_PREFIX)) {
       try {
-        const text = await eggrunLinks.unpack(window.location.hash.slice(LINK_PREFIX.length), 'pack', MOST_PACK_BYTES);
+        const text = await eggrunShared.linkText(window.location.hash.slice(LINK_PREFIX.length), 'pack', MOST_PACK_BYTES);
         openPackText(text, 'in this link');
       } catch (error) {
         showMessage('This link is damaged or cut short: ' + error.message + '. The work stays as it was.');

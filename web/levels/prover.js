@@ -7,23 +7,38 @@
 //   not read.
 // - {kind: 'layout', id, name, layout}: the editor's proof of one layout whose rules hold;
 //   answers {kind: 'proof', id, proof, ms}.
+// A module that cannot load or stops answers {kind: 'fault', id, fault} to the job it was on
+// (id undefined when it never started), so that no page waits on it for ever.
 // A newer job's page ends an older one by ending the worker.
 'use strict';
+
+function stopped(id, what) {
+  self.postMessage({kind: 'fault', id, fault: 'the prover stopped: ' + what});
+}
 
 const started = new Promise((resolve) => {
   self.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: resolve,
+    onAbort: (what) => stopped(undefined, String(what)),
   };
 });
 importScripts('calls.js', 'eggrun-levels.js');
 
 self.onmessage = async (event) => {
-  await started;
+  const job = event.data;
+  try {
+    await started;
+    runJob(job);
+  } catch (error) {
+    stopped(job.id, error && error.message ? error.message : String(error));
+  }
+};
+
+function runJob(job) {
   const module = self.Module;
   const levels = self.eggrunLevels;
-  const job = event.data;
   if (job.kind === 'pack') {
     const read = levels.read(module, job.text);
     if (read.fault) {
@@ -45,4 +60,4 @@ self.onmessage = async (event) => {
     const proof = levels.json(module, 'levelsProveLayout', ['number'], [0]);
     self.postMessage({kind: 'proof', id: job.id, proof, ms: performance.now() - began});
   }
-};
+}
