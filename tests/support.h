@@ -40,6 +40,14 @@ void playFrame();
 // Releases every control flag.
 void releaseControls();
 
+// Whether start-up always takes rand()'s state over in this C library: glibc's initstate governs
+// its rand(), so there a test that finds it not taken fails instead of skipping.
+#ifdef __GLIBC__
+const bool RANDOM_ALWAYS_TAKEN = true;
+#else
+const bool RANDOM_ALWAYS_TAKEN = false;
+#endif
+
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
 
@@ -63,3 +71,4 @@ struct ChildResult {
 };
 // Runs a shell command and waits for it.
 ChildResult runChild(const std::string& command);
+
