@@ -72,3 +72,10 @@ struct ChildResult {
 // Runs a shell command and waits for it.
 ChildResult runChild(const std::string& command);
 
+// Runs a game that nothing on the dummy drivers ever quits until it has saved the screen shot
+// (its command gives it --shot PASS:SHOT and starts it with exec, so that signals reach the game
+// itself), then asks it to end with SIGTERM as a desktop's log-out does, and waits for it: its
+// status and output. Each wait is generous (a minute for the shot, ten seconds for the end), so
+// a busy machine or an emulator is waited for; afterwards, no shot means the game never got
+// there, and a game still running after SIGTERM is killed (status 137).
+ChildResult runUntilShotThenEnd(const std::string& command, const std::string& shot);

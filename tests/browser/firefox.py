@@ -1,6 +1,6 @@
 """Firefox ESR, headless, driven through WebDriver BiDi (its own, over a WebSocket: no driver
-program): the title and a solved level's replay pixel for pixel, the keys, and its frame rate
-beside Chromium's. The checks are the Chromium stage's own, run in the other browser."""
+program): the title and a solved level's replay pixel for pixel, the keys, and its frame rate,
+held to Chromium's floor. The checks are the Chromium stage's own, run in the other browser."""
 from pixels import test_replay, test_title
 from play import test_frame_rate, test_keys
 

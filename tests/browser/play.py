@@ -133,9 +133,7 @@ def test_frame_rate(browser, url, sim, root, folder, report):
     rate, passes, elapsed = measure_frame_rate(browser, url)
     FRAME_RATES[browser.name] = rate
     report.append("%s: frame rate in play: %.1f passes a second (%d passes in %.1f s)" % (browser.name, rate, passes, elapsed))
-    # Firefox's is reported beside Chromium's; the floor holds for Chromium.
-    if browser.name == "Chromium":
-        check(rate >= FPS_FLOOR, "the game ran %.1f passes a second, below %d" % (rate, FPS_FLOOR))
+    check(rate >= FPS_FLOOR, "the game ran %.1f passes a second, below %d" % (rate, FPS_FLOOR))
 
 
 
