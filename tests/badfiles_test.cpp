@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -414,9 +413,12 @@ TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
     std::string bytes = readFile(path);
     set16(bytes, WAV_CHANNELS, 0);
     writeFile(path, bytes);
-    ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 2 " +
-                                  programCommand("eggrun"));
-    EXPECT_EQ(result.status, 128 + SIGKILL) << result.output;
+    const std::string shot = folder + "/title.bmp";
+    ChildResult result = runUntilShotThenEnd("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
+                                                 programCommand("eggrun") + " --shot 1:" + shot,
+                                             shot);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the title was never shown\n" << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
     const std::string line = "eggrun: cannot load sound sound/jump.wav: 0 channels; a sound has 1 or 2\n";
     EXPECT_EQ(result.output.substr(0, line.size()), line);
     EXPECT_EQ(result.output.find("eggrun:", 1), std::string::npos) << result.output;

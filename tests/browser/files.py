@@ -14,7 +14,7 @@ from selenium.webdriver.common.keys import Keys
 
 from harness import (BAD_MOVIE, GAME_PAGE, GAME_SCRIPT, Options, STATE_PLAYING, STATE_TITLE, check, check_recording,
                      choose_file, download, ends_in_sim, game_version, hold, movie_end, run_sim, start_playing,
-                     wait_replay_done, wait_state)
+                     wait_page_time, wait_replay_done, wait_state)
 
 MOVIE_NAME = re.compile(r"^eggrun-\d{8}-\d{6}\.movie$")
 # A game of five minutes at 40 passes a second.
@@ -116,7 +116,10 @@ def test_open_movie(browser, url, sim, root, folder, report, movie_path):
     choose_file(browser, bad)
     shown = browser.wait("the bad movie's fault", "return !document.getElementById('message').hidden && document.getElementById('message').textContent")
     check("bad.movie does not play: line 2: bad key code: sideways" in shown, "the bad movie: the page says %r" % shown)
-    time.sleep(0.5)
+    # The game goes on 20 passes after the refusal, unless the movie disturbed it first.
+    refused_at = browser.js("return window.eggrunPage.run.passes")
+    browser.wait("the game to go on after the bad movie", "return !window.stillThisPage || window.eggrunPage.run.state !== 3 || "
+                 "window.eggrunPage.run.passes >= %d" % (refused_at + 20))
     check(browser.js("return window.stillThisPage === true && window.eggrunPage.run.state === 3 && window.eggrunPage.run.passes > %d" % passes),
           "the bad movie disturbed the game")
 
@@ -200,7 +203,7 @@ def test_links(browser, url, sim, root, folder, report):
         browser.open(url + GAME_PAGE + "#movie=" + fragment)
         error = browser.wait("the damaged link's message (%s)" % what, "return window.eggrunPage.run.error")
         check("damaged or cut short" in error, "a link %s: the page says %r" % (what, error))
-        time.sleep(0.3)
+        wait_page_time(browser, 3, "the page's timer to run a while after the damaged link")
         check(browser.js("return window.eggrunPage.run.passes === 0 && !document.querySelector('script[src=\"%s\"]')" % GAME_SCRIPT),
               "a link %s: the page played something" % what)
         check(browser.js("return !document.getElementById('notice').hidden"), "a link %s: nothing is shown" % what)

@@ -474,6 +474,22 @@ def tap(browser, button_class, seconds):
 
 
 
+def wait_passes(browser, count, what):
+    """Waits until the game has run count more passes. Before a check that nothing happened, the
+    game's own clock, not a sleep: a busy machine slows both alike."""
+    start = browser.js("return window.eggrunPage.run.passes")
+    browser.wait(what, "return window.eggrunPage.run.passes >= %d" % (start + count))
+
+
+def wait_page_time(browser, tenths, what):
+    """Waits until the page's own timer has fired tenths times at a tenth of a second each: time
+    the page was given to run, however busy the machine, before a check that it did nothing."""
+    start = browser.js("""
+        if (window.pageTenths === undefined) { window.pageTenths = 0; setInterval(() => { window.pageTenths += 1; }, 100); }
+        return window.pageTenths;""")
+    browser.wait(what, "return window.pageTenths >= %d" % (start + tenths))
+
+
 def wait_replay_done(browser, what, timeout=60):
     done = browser.wait(what, "return window.eggrunPage && (window.eggrunPage.run.replay || window.eggrunPage.run.error)",
                         timeout=timeout)

@@ -2,7 +2,7 @@
 starts, steers and quits, and is recorded as the handheld's buttons."""
 import time
 
-from harness import GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, download, ends_in_sim, wait_state
+from harness import GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, download, ends_in_sim, wait_passes, wait_state
 
 # The standard pad layout's buttons, and the handheld's as the game numbers them.
 PAD_A, PAD_BACK, PAD_START, PAD_LEFT = 0, 8, 9, 14
@@ -40,9 +40,9 @@ def test_gamepad(browser, url, sim, root, folder, report):
     time.sleep(0.1)
     # 0.2 of the way is inside the dead zone (8000 of 32767): the middle.
     pad_stick(browser, 0.2, -0.2)
-    time.sleep(0.3)
+    wait_passes(browser, 12, "the game to take the stick in its dead zone")
     resting_x = browser.js("return window.eggrunPage.run.runnerX")
-    time.sleep(0.3)
+    wait_passes(browser, 12, "the game to run with the stick in its dead zone")
     check(browser.js("return window.eggrunPage.run.runnerX") == resting_x, "the stick inside its dead zone moves the runner")
     pad_button(browser, PAD_LEFT, 0.5)
     time.sleep(0.1)

@@ -6,7 +6,7 @@ import time
 from selenium.webdriver.common.keys import Keys
 
 from harness import (GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, hold, start_playing, tap, wait_state,
-                     wait_state_within)
+                     wait_page_time, wait_state_within)
 
 FPS_FLOOR = 39
 FPS_SECONDS = 10
@@ -149,9 +149,9 @@ def test_hidden(browser, url, sim, root, folder, report):
     hold(browser, Keys.SPACE, 0.1)
     browser.wait("sound", "return window.eggrunSound.state === 'running'")
     browser.js(SET_HIDDEN, True)
-    time.sleep(0.3)
+    wait_page_time(browser, 3, "the page's timer to run a while, hidden")
     before = browser.js("return [window.eggrunPage.run.passes, window.eggrunSound.blocks, window.eggrunSound.framesPlayed, window.eggrunScreen.frames]")
-    time.sleep(2)
+    wait_page_time(browser, 20, "the page's timer to run 2 s, hidden")
     after = browser.js("return [window.eggrunPage.run.passes, window.eggrunSound.blocks, window.eggrunSound.framesPlayed, window.eggrunScreen.frames]")
     check(after == before, "hidden, the game went on: passes, sound blocks, frames played, pictures went from %s to %s" % (before, after))
     check(browser.js("return window.eggrunSound.state") == "suspended", "hidden, the sound is %s" % browser.js("return window.eggrunSound.state"))
@@ -161,7 +161,7 @@ def test_hidden(browser, url, sim, root, folder, report):
         const report = window.eggrunPage.pass;
         window.eggrunPage.pass = function (pass, ...rest) { window.passesShown.push([pass, performance.now()]); report.call(this, pass, ...rest); };""")
     browser.js(SET_HIDDEN, False)
-    time.sleep(1.2)
+    browser.wait("a second of play shown again", "const shown = window.passesShown; return shown.length > 0 && shown[shown.length - 1][1] - shown[0][1] >= 1000")
     shown = browser.js("return window.passesShown")
     check(shown and shown[0][0] == held, "shown again, the game went on from pass %s, not %d" % (shown[0][0] if shown else None, held))
     first_second = [number for number, at in shown if at - shown[0][1] < 1000]
