@@ -11,6 +11,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +45,8 @@ struct HttpServer {
 struct Request {
     std::string body;
     int32_t tooBig;
-    int32_t answered;  // an answer was queued before the body was all read
+    int32_t answered;    // an answer was queued before the body was all read
+    int32_t retryAfter;  // over the rate: the seconds to wait, and the body is not kept
 };
 
 int32_t nameAllowed(const std::string& name) {
@@ -161,8 +164,15 @@ static int32_t isGameId(const std::string& id) {
 
 static const char NO_SUCH_GAME[] = "No game has this ID.";
 
+static const char TOO_BIG[] = "The recording is larger than 1 MiB.";
+
 static MHD_Result answerPost(Service& service, MHD_Connection* connection, Request& request) {
-    if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, "The recording is larger than 1 MiB.");
+    if (request.retryAfter > 0) {
+        return sendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
+                         "Too many games from your address this minute; please wait a little and send it again.",
+                         request.retryAfter);
+    }
+    if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
     const char* nameValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "name");
     std::string name = nameValue != nullptr ? nameValue : "";
     if (!nameAllowed(name)) {
@@ -364,28 +374,27 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
     int32_t get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
     Request* request = static_cast<Request*>(*context);
     if (request == nullptr) {
-        // The headers are in; the body, if any, comes in the next calls.
+        // The headers are in; the body, if any, comes in the next calls. A client that waits
+        // to be told to send it (Expect: 100-continue) is refused an oversized body at once;
+        // any other is answered once its body is read, or it would miss the answer.
         request = new Request{};
         *context = request;
         if (post && path == GAMES_PATH) {
-            int32_t wait = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
-            if (wait > 0) {
-                request->answered = 1;
-                return sendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
-                                 "Too many games from your address this minute; please wait a little and send it again.",
-                                 wait);
-            }
+            request->retryAfter = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-            if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES) {
+            const char* expect = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_EXPECT);
+            if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES && expect != nullptr &&
+                strcasecmp(expect, "100-continue") == 0) {
                 request->answered = 1;
-                return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, "The recording is larger than 1 MiB.");
+                return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
             }
         }
         return MHD_YES;
     }
     if (*uploadSize > 0) {
-        // The cap holds while the body is read: what is over it is never kept.
-        if (!request->answered && !request->tooBig) {
+        // The cap holds while the body is read: what is over it is read and never kept, and a
+        // client that sends on and on meets the request's deadline.
+        if (!request->answered && !request->tooBig && request->retryAfter == 0) {
             if (static_cast<int64_t>(request->body.size() + *uploadSize) > MOST_BODY_BYTES) {
                 request->tooBig = 1;
                 request->body.clear();

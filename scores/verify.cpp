@@ -39,7 +39,11 @@ std::string recordingVersion(const std::string& text) {
 
 std::string submissionFault(const std::string& body, Movie& movie) {
     if (body.empty()) return "The recording is empty: send the movie file the game wrote.";
-    if (body.find('\0') != std::string::npos) return "This is not a recording: it holds binary data, not lines of text.";
+    for (unsigned char c : body) {
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) {
+            return "This is not a recording: it holds binary data, not lines of text.";
+        }
+    }
     std::string error;
     if (!parseMovie(body, movie, error)) return "This is not a recording the game can play: " + error + ".";
     // A cut-off last line is forgiven when a movie is played, but a recording sent for the
