@@ -35,6 +35,7 @@ struct HttpServer {
         int32_t cut;
     };
     std::map<MHD_Connection*, Open> connections;
+    int32_t requestsInFlight;  // begun and not yet answered and done
     std::thread sweeper;
     std::mutex sweepLock;
     std::condition_variable sweepWake;
@@ -359,6 +360,10 @@ static MHD_Result answerFile(Service& service, MHD_Connection* connection, const
     return queued;
 }
 
+// How long a stopping server waits for the requests it has begun, and how often it looks.
+static const int32_t STOP_GRACE_SECONDS = 10;
+static const int32_t STOP_POLL_MS = 20;
+
 static const char GAMES_PATH[] = "/api/games";
 static const char GAME_PREFIX[] = "/api/games/";
 static const char TABLES_PATH[] = "/api/tables";
@@ -379,6 +384,10 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
         // any other is answered once its body is read, or it would miss the answer.
         request = new Request{};
         *context = request;
+        {
+            std::lock_guard<std::mutex> hold(server.connectionsLock);
+            server.requestsInFlight += 1;
+        }
         if (post && path == GAMES_PATH) {
             request->retryAfter = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
@@ -426,10 +435,12 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
 static void requestDone(void* serverPointer, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code) {
     (void)code;
     HttpServer& server = *static_cast<HttpServer*>(serverPointer);
+    if (*context == nullptr) return;
     delete static_cast<Request*>(*context);
     *context = nullptr;
     // The connection's next request starts its own time.
     std::lock_guard<std::mutex> hold(server.connectionsLock);
+    server.requestsInFlight -= 1;
     auto open = server.connections.find(connection);
     if (open != server.connections.end()) open->second.requestStarted = monotonicMs();
 }
@@ -469,7 +480,8 @@ HttpServer* startHttp(Service& service, int listenSocket, std::string& error) {
     HttpServer* server = new HttpServer{};
     server->service = &service;
     server->sweeping = 1;
-    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
+    // ITC: the server can stop taking connections and still finish the requests it has.
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_USE_ITC;
     // Behind a proxy every connection comes from it: the proxy limits its clients' connections.
     unsigned int perAddress = service.options.trustProxy.empty() ? MOST_CONNECTIONS_PER_ADDRESS : 0;
     server->daemon = MHD_start_daemon(
@@ -490,6 +502,17 @@ HttpServer* startHttp(Service& service, int listenSocket, std::string& error) {
 
 void stopHttp(HttpServer* server) {
     if (server == nullptr) return;
+    // No new connection is taken (the listening socket stays the caller's to close); the
+    // requests begun are given a while to be answered.
+    MHD_quiesce_daemon(server->daemon);
+    int64_t deadline = monotonicMs() + STOP_GRACE_SECONDS * 1000;
+    while (monotonicMs() < deadline) {
+        {
+            std::lock_guard<std::mutex> hold(server->connectionsLock);
+            if (server->requestsInFlight <= 0) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(STOP_POLL_MS));
+    }
     MHD_stop_daemon(server->daemon);
     {
         std::lock_guard<std::mutex> hold(server->sweepLock);

@@ -138,10 +138,14 @@ static int64_t nowMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// How often a replay looks whether the service is stopping, in milliseconds.
+static const int32_t STOP_CHECK_MS = 200;
+
 // How the runner's process ended.
 struct RunnerExit {
     int32_t started;    // 0: it could not be started
     int32_t timedOut;   // 1: it outran the wall time and was killed
+    int32_t stopped;    // 1: the service is stopping and killed it
     int32_t status;     // waitpid's status
     std::string output;
     std::string messages;
@@ -149,7 +153,7 @@ struct RunnerExit {
 
 // Runs the runner with arguments in a process group of its own, under the limits, and reads
 // what it writes.
-static RunnerExit runRunner(const std::vector<std::string>& arguments) {
+static RunnerExit runRunner(const std::vector<std::string>& arguments, const std::atomic<int>& stopping) {
     RunnerExit exit = {};
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -197,7 +201,12 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments) {
             exit.timedOut = 1;
             break;
         }
-        if (poll(reading, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        if (stopping) {
+            exit.stopped = 1;
+            break;
+        }
+        int slice = static_cast<int>(left < STOP_CHECK_MS ? left : STOP_CHECK_MS);
+        if (poll(reading, 2, slice) < 0 && errno != EINTR) break;
         for (int i = 0; i < 2; ++i) {
             if (reading[i].fd < 0 || reading[i].revents == 0) continue;
             char buffer[4096];
@@ -214,11 +223,13 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments) {
     for (int i = 0; i < 2; ++i) {
         if (reading[i].fd >= 0) close(reading[i].fd);
     }
-    // The whole group goes: the runner and any worker of its own.
-    if (exit.timedOut) kill(-child, SIGKILL);
+    // The whole group goes, the runner and anything it started: one that outran its time or
+    // that the stopping service ends, and anything a runner that has finished left behind.
+    // The runner is not yet reaped, so the group's number is still its own. A runner that
+    // closed its output is exiting already, and its status stands.
+    kill(-child, SIGKILL);
     while (waitpid(child, &exit.status, 0) < 0 && errno == EINTR) {
     }
-    if (!exit.timedOut) kill(-child, SIGKILL);
     return exit;
 }
 
@@ -259,7 +270,7 @@ static std::string lastMessage(const std::string& messages) {
     return start == std::string::npos ? text : text.substr(start + 1);
 }
 
-Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker) {
+Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping) {
     Movie movie;
     std::string fault = submissionFault(game.movie, movie);
     if (!fault.empty()) return rejected(fault);
@@ -303,10 +314,14 @@ Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t wo
         arguments.push_back("--levels");
         arguments.push_back(packPath);
     }
-    RunnerExit exit = runRunner(arguments);
+    RunnerExit exit = runRunner(arguments, stopping);
     unlink(moviePath.c_str());
     if (!exit.started) {
         verdict.reason = "cannot start the headless runner " + verifier.runner;
+        return verdict;
+    }
+    if (exit.stopped) {
+        verdict.reason = "the service stopped during the replay";
         return verdict;
     }
     if (exit.timedOut) {

@@ -3,6 +3,7 @@
 // the runner's summary.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -38,4 +39,5 @@ std::string recordingVersion(const std::string& text);
 std::string submissionFault(const std::string& body, Movie& movie);
 
 // Replays the claimed game with worker's own files and gives the verdict (without its time).
-Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker);
+// A replay under way when stopping becomes 1 is stopped, and the verdict is GAME_PENDING.
+Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping);

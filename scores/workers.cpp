@@ -35,7 +35,7 @@ static void runWorker(Service& service, int32_t worker) {
             sleepFor(service, WORKER_POLL_MS);
             continue;
         }
-        Verdict verdict = verifyGame(service.verifier, game, worker);
+        Verdict verdict = verifyGame(service.verifier, game, worker, service.stopping);
         if (service.stopping) {
             storeReleaseClaim(store);
             break;
