@@ -60,6 +60,48 @@ static int32_t fileExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Reads and proves every *.pack in levelsFolder, and writes each, as it was read and proven,
+// into the work folder: the runner plays that copy without proving it again.
+static int32_t takePacks(Verifier& verifier, const std::string& levelsFolder, std::string& error) {
+    DIR* folder = opendir(levelsFolder.c_str());
+    if (folder == nullptr) {
+        error = "cannot read the folder of level packs " + levelsFolder;
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".pack") == 0) names.push_back(name);
+    }
+    closedir(folder);
+    for (const std::string& name : names) {
+        std::string path = levelsFolder + "/" + name;
+        Pack pack;
+        std::string fault;
+        if (!loadPack(path, pack, fault)) {
+            error = "the level pack " + path + " cannot be read: " + fault;
+            return 0;
+        }
+        std::vector<PackBreach> breaches = provePackLayouts(pack, nullptr);
+        if (!breaches.empty()) {
+            error = "the level pack " + path + " is not sound: eggrun-levels " + path + " says why";
+            return 0;
+        }
+        std::string digest = packDigest(pack);
+        std::string copy = verifier.workFolder + "/" + digest + ".pack";
+        std::string text = packText(pack);
+        FILE* file = std::fopen(copy.c_str(), "wb");
+        int written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file != nullptr && std::fclose(file) != 0) written = 0;
+        if (!written) {
+            error = "cannot write " + copy;
+            return 0;
+        }
+        verifier.packs[digest] = TakenPack{pack.name, copy};
+    }
+    return 1;
+}
+
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error) {
     verifier.runner = runner;
@@ -74,40 +116,16 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
                 " (--assets DIR: the folder holding graphics/)";
         return 0;
     }
-    if (!levelsFolder.empty()) {
-        DIR* folder = opendir(levelsFolder.c_str());
-        if (folder == nullptr) {
-            error = "cannot read the folder of level packs " + levelsFolder;
-            return 0;
-        }
-        std::vector<std::string> names;
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".pack") == 0) names.push_back(name);
-        }
-        closedir(folder);
-        for (const std::string& name : names) {
-            std::string path = levelsFolder + "/" + name;
-            Pack pack;
-            std::string fault;
-            if (!loadPack(path, pack, fault)) {
-                error = "the level pack " + path + " cannot be read: " + fault;
-                return 0;
-            }
-            std::vector<PackBreach> breaches = provePackLayouts(pack, nullptr);
-            if (!breaches.empty()) {
-                error = "the level pack " + path + " is not sound: eggrun-levels " + path + " says why";
-                return 0;
-            }
-            verifier.packs[packDigest(pack)] = TakenPack{pack.name, path};
-        }
-    }
     char folder[] = "/tmp/eggrun-scores-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         error = std::string("cannot make a work folder: ") + std::strerror(errno);
         return 0;
     }
     verifier.workFolder = folder;
+    if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
+        stopVerifier(verifier);
+        return 0;
+    }
     return 1;
 }
 
@@ -311,7 +329,7 @@ Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t wo
         arguments.push_back(verifier.assets);
     }
     if (!packPath.empty()) {
-        arguments.push_back("--levels");
+        arguments.push_back("--proven-levels");
         arguments.push_back(packPath);
     }
     RunnerExit exit = runRunner(arguments, stopping);

@@ -14,7 +14,7 @@
 // A level pack whose games the service takes.
 struct TakenPack {
     std::string name;
-    std::string path;
+    std::string path;  // the copy in the work folder that the runner plays
 };
 
 struct Verifier {
@@ -24,8 +24,9 @@ struct Verifier {
     std::map<std::string, TakenPack> packs;  // by digest
 };
 
-// Checks the runner and the assets, and reads every *.pack in levelsFolder ("" for none),
-// proving each as the game does. Returns 1, or 0 with error set.
+// Checks the runner and the assets, makes the work folder, and reads every *.pack in
+// levelsFolder ("" for none), proving each once, as the game does. Returns 1, or 0 with error
+// set.
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error);
 // Removes the work folder.
