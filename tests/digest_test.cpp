@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/clock.h"
 #include "drive/dump.h"
 #include "drive/headless.h"
 #include "drive/movie.h"
@@ -76,6 +77,7 @@ struct Digest {
     int32_t passes = 0;
     std::vector<uint64_t> stretches;  // the state digest chained to the end of each stretch
     std::vector<Screen> screens;
+    uint32_t clock = 0;  // the virtual clock after the last pass: every sleep of the run added up
 };
 
 std::string hex(uint64_t value) {
@@ -180,9 +182,10 @@ std::vector<Screen> fewScreens(const std::vector<Screen>& taken) {
 // Replays the movie from program start for at most maxPasses passes (0: until the movie's
 // last event and some way past it), or until the loop ends, and digests the run. A screen is
 // taken at the end of each stretch and after the last pass. A movie that names a level pack
-// plays on it; others on `layouts` when given, else on the built-in eight.
+// plays on it; others on `layouts` when given, else on the built-in eight. drawn 0 replays
+// without drawing, as the high-score service does.
 Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error,
-              const Pack* layouts = nullptr) {
+              const Pack* layouts = nullptr, int32_t drawn = 1) {
     Digest digest;
     digest.startLevel = startLevel;
     Movie movie;
@@ -200,7 +203,10 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
         return digest;
     }
     if (movie.packDigest.empty() && layouts != nullptr) playPack(*layouts);
-    if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
+    drawHeadlessFrames(drawn);
+    int32_t started = startHeadless(sourceDir().c_str(), startLevel, movie.events);
+    drawHeadlessFrames(1);
+    if (started != 0) {
         error = "the pictures did not load";
         return digest;
     }
@@ -218,6 +224,7 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
         }
     }
     digest.passes = programPasses();
+    digest.clock = virtualClockNow();
     stopHeadless();
     playLayouts(nullptr, 0);
     return digest;
@@ -307,6 +314,25 @@ TEST_P(MovieDigest, MatchesWithTheBuiltInLayoutsReadBackAsAPack) {
     Digest now = replay(name, stored.startLevel, stored.passes, error, &read);
     ASSERT_EQ(error, "");
     expectSameRun(name, stored, now, " with the built-in layouts as a pack");
+}
+
+// Replayed without drawing, as the high-score service replays a game, every movie reaches the
+// same state after every pass as with its frames drawn: drawing changes no state. The sleeps
+// (the frame pacing, the captions' pauses, the silent tune's wait) add up to the same time on
+// the virtual clock either way.
+TEST_P(MovieDigest, MatchesWithoutDrawing) {
+    const std::string name = GetParam();
+    Digest stored;
+    ASSERT_EQ(readDigest(moviesDir() + "/" + name + ".digest", stored), "");
+    std::string error;
+    Digest drawn = replay(name, stored.startLevel, stored.passes, error);
+    ASSERT_EQ(error, "");
+    Digest undrawn = replay(name, stored.startLevel, stored.passes, error, nullptr, 0);
+    ASSERT_EQ(error, "");
+    // No frame was drawn to compare.
+    stored.screens.clear();
+    expectSameRun(name, stored, undrawn, " without drawing");
+    EXPECT_EQ(undrawn.clock, drawn.clock) << name << ".movie: the virtual clock ends elsewhere without drawing";
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

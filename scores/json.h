@@ -1,0 +1,19 @@
+// The little JSON the service writes: strings escaped so that no answer can carry markup, and
+// ISO 8601 times.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// text as a JSON string, quotes included. Quotes, backslashes, control characters and the
+// characters of markup (< > &) are written as escapes.
+std::string jsonString(const std::string& text);
+
+// {"error": message}
+std::string jsonError(const std::string& message);
+
+// The time now in ISO 8601 UTC with milliseconds, "2026-12-17T17:30:00.123Z".
+std::string isoTimeNow();
+
+// Milliseconds on the clock that never steps back.
+int64_t monotonicMs();

@@ -1,0 +1,324 @@
+// The store in a PostgreSQL database. Several services may share one: a worker claims a game
+// by locking its row (FOR UPDATE SKIP LOCKED) in a transaction that stays open while it is
+// verified and commits with the verdict, so no two workers anywhere take the same game, and a
+// service that dies drops its locks with its connection, leaving the games pending.
+#include <libpq-fe.h>
+
+#include <cstdlib>
+
+#include "scores/store.h"
+
+// Seconds a connection may take to be made.
+static const char CONNECT_TIMEOUT_SECONDS[] = "5";
+// Any number the services agree on: the lock that keeps two of them from making the schema at
+// once.
+static const char SCHEMA_LOCK[] = "7215364";
+
+static const char* const SCHEMA[] = {
+    "CREATE TABLE IF NOT EXISTS games ("
+    " seq BIGSERIAL PRIMARY KEY,"
+    " id TEXT NOT NULL UNIQUE,"
+    " name TEXT NOT NULL,"
+    " pack TEXT NOT NULL,"
+    " pack_name TEXT NOT NULL,"
+    " movie BYTEA NOT NULL,"
+    " status INTEGER NOT NULL,"
+    " score INTEGER, level INTEGER, passes INTEGER, reason TEXT,"
+    " submitted TEXT NOT NULL,"
+    " decided TEXT)",
+    "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
+    "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
+    nullptr,
+};
+
+struct PostgresStore {
+    StoreHead head;
+    PGconn* connection;
+    int32_t claiming;  // 1 while a claim's transaction is open
+    std::string error;
+};
+
+static PostgresStore* asPostgres(Store* store) { return reinterpret_cast<PostgresStore*>(store); }
+
+// A query's result, cleared when it goes out of scope.
+struct Result {
+    PGresult* handle = nullptr;
+    ~Result() { PQclear(handle); }
+};
+
+// Parameters as text, except those marked binary (the movie).
+struct Parameters {
+    std::vector<std::string> values;
+    std::vector<int> binary;
+    void text(const std::string& value) {
+        values.push_back(value);
+        binary.push_back(0);
+    }
+    void number(int64_t value) { text(std::to_string(value)); }
+    void bytes(const std::string& value) {
+        values.push_back(value);
+        binary.push_back(1);
+    }
+};
+
+static int32_t failed(PostgresStore* store, const PGresult* result) {
+    const char* message = result != nullptr ? PQresultErrorMessage(result) : "";
+    store->error = message[0] != '\0' ? message : PQerrorMessage(store->connection);
+    while (!store->error.empty() && store->error.back() == '\n') store->error.pop_back();
+    return STORE_DOWN;
+}
+
+// A connection lost (the server restarted, the network dropped) is made again before the next
+// query; a claim's transaction went with it.
+static int connected(PostgresStore* store) {
+    if (PQstatus(store->connection) == CONNECTION_OK) return 1;
+    store->claiming = 0;
+    PQreset(store->connection);
+    if (PQstatus(store->connection) == CONNECTION_OK) return 1;
+    failed(store, nullptr);
+    return 0;
+}
+
+// Runs sql with parameters; 1 when the result has the status wanted.
+static int run(PostgresStore* store, Result& result, const char* sql, const Parameters& parameters,
+               ExecStatusType wanted, int binaryResult) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (size_t i = 0; i < parameters.values.size(); ++i) {
+        values.push_back(parameters.values[i].data());
+        lengths.push_back(static_cast<int>(parameters.values[i].size()));
+    }
+    result.handle = PQexecParams(store->connection, sql, static_cast<int>(values.size()), nullptr, values.data(),
+                                 lengths.data(), parameters.binary.data(), binaryResult);
+    if (PQresultStatus(result.handle) == wanted) return 1;
+    failed(store, result.handle);
+    return 0;
+}
+
+static int command(PostgresStore* store, const char* sql) {
+    Result result;
+    return run(store, result, sql, Parameters(), PGRES_COMMAND_OK, 0);
+}
+
+static std::string field(const Result& result, int row, int column) {
+    if (PQgetisnull(result.handle, row, column)) return "";
+    return std::string(PQgetvalue(result.handle, row, column), PQgetlength(result.handle, row, column));
+}
+
+static int32_t number(const Result& result, int row, int column) {
+    return static_cast<int32_t>(std::atol(PQgetvalue(result.handle, row, column)));
+}
+
+static void postgresClose(Store* base) {
+    PostgresStore* store = asPostgres(base);
+    PQfinish(store->connection);
+    delete store;
+}
+
+static Store* postgresOpen(const std::string& where, std::string& error) {
+    PostgresStore* store = new PostgresStore{};
+    store->head.kind = &POSTGRES_STORE;
+    const char* keys[] = {"dbname", "connect_timeout", nullptr};
+    const char* values[] = {where.c_str(), CONNECT_TIMEOUT_SECONDS, nullptr};
+    store->connection = PQconnectdbParams(keys, values, 1);
+    if (PQstatus(store->connection) != CONNECTION_OK) {
+        // The message names the server, never the URL, which may hold a password.
+        error = std::string("cannot reach the PostgreSQL database: ") + PQerrorMessage(store->connection);
+        while (!error.empty() && error.back() == '\n') error.pop_back();
+        postgresClose(reinterpret_cast<Store*>(store));
+        return nullptr;
+    }
+    // No notices on the service's stderr (CREATE ... IF NOT EXISTS says one each start).
+    command(store, "SET client_min_messages = warning");
+    int made = command(store, "BEGIN");
+    Parameters lock;
+    lock.text(SCHEMA_LOCK);
+    Result locked;
+    made = made && run(store, locked, "SELECT pg_advisory_xact_lock($1::bigint)", lock, PGRES_TUPLES_OK, 0);
+    for (int i = 0; made && SCHEMA[i] != nullptr; ++i) made = command(store, SCHEMA[i]);
+    made = made && command(store, "COMMIT");
+    if (!made) {
+        error = "cannot use the PostgreSQL database for scores: " + store->error;
+        postgresClose(reinterpret_cast<Store*>(store));
+        return nullptr;
+    }
+    return reinterpret_cast<Store*>(store);
+}
+
+static int32_t postgresAddGame(Store* base, const NewGame& game) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(game.id);
+    parameters.text(game.name);
+    parameters.text(game.packDigest);
+    parameters.text(game.packName);
+    parameters.bytes(game.movie);
+    parameters.number(GAME_PENDING);
+    parameters.text(game.submitted);
+    Result result;
+    // The commit returns once the row is on disk (synchronous_commit, on by default).
+    if (!run(store, result,
+             "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted)"
+             " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (id) DO NOTHING",
+             parameters, PGRES_COMMAND_OK, 0)) {
+        return STORE_DOWN;
+    }
+    return std::atoi(PQcmdTuples(result.handle)) == 0 ? STORE_EXISTS : STORE_DONE;
+}
+
+static int32_t postgresFindGame(Store* base, const std::string& id, GameRecord& record) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    Result result;
+    if (!run(store, result,
+             "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided"
+             " FROM games WHERE id = $1",
+             parameters, PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    if (PQntuples(result.handle) == 0) return STORE_MISSING;
+    record.id = field(result, 0, 0);
+    record.status = number(result, 0, 1);
+    record.name = field(result, 0, 2);
+    record.packDigest = field(result, 0, 3);
+    record.packName = field(result, 0, 4);
+    record.score = number(result, 0, 5);
+    record.level = number(result, 0, 6);
+    record.passes = number(result, 0, 7);
+    record.reason = field(result, 0, 8);
+    record.submitted = field(result, 0, 9);
+    record.decided = field(result, 0, 10);
+    return STORE_DONE;
+}
+
+static int32_t postgresFindMovie(Store* base, const std::string& id, std::string& movie) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    Result result;
+    // In binary, a bytea comes back as its bytes.
+    if (!run(store, result, "SELECT movie FROM games WHERE id = $1", parameters, PGRES_TUPLES_OK, 1)) return STORE_DOWN;
+    if (PQntuples(result.handle) == 0) return STORE_MISSING;
+    movie = field(result, 0, 0);
+    return STORE_DONE;
+}
+
+static int32_t postgresPendingCount(Store* base, int64_t& count) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.number(GAME_PENDING);
+    Result result;
+    if (!run(store, result, "SELECT count(*) FROM games WHERE status = $1", parameters, PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    count = std::atoll(PQgetvalue(result.handle, 0, 0));
+    return STORE_DONE;
+}
+
+static void postgresReleaseClaim(Store* base) {
+    PostgresStore* store = asPostgres(base);
+    if (!store->claiming) return;
+    store->claiming = 0;
+    command(store, "ROLLBACK");
+}
+
+static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
+    PostgresStore* store = asPostgres(base);
+    postgresReleaseClaim(base);
+    if (!connected(store)) return STORE_DOWN;
+    if (!command(store, "BEGIN")) return STORE_DOWN;
+    store->claiming = 1;
+    Parameters parameters;
+    parameters.number(GAME_PENDING);
+    Result result;
+    // The row stays locked, and skipped by every other claim, until this transaction ends.
+    if (!run(store, result,
+             "SELECT id, movie FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED",
+             parameters, PGRES_TUPLES_OK, 1)) {
+        postgresReleaseClaim(base);
+        return STORE_DOWN;
+    }
+    if (PQntuples(result.handle) == 0) {
+        postgresReleaseClaim(base);
+        return STORE_MISSING;
+    }
+    game.id = field(result, 0, 0);
+    game.movie = field(result, 0, 1);
+    return STORE_DONE;
+}
+
+static int32_t postgresDecideGame(Store* base, const std::string& id, const Verdict& verdict) {
+    PostgresStore* store = asPostgres(base);
+    // A claim lost with its connection (the server restarted) leaves the update to stand
+    // alone: the game may be claimed elsewhere meanwhile, but only one verdict is written.
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    parameters.number(verdict.status);
+    parameters.number(verdict.score);
+    parameters.number(verdict.level);
+    parameters.number(verdict.passes);
+    parameters.text(verdict.reason);
+    parameters.text(verdict.decided);
+    parameters.number(GAME_PENDING);
+    parameters.number(verdict.status == GAME_VERIFIED);
+    Result result;
+    int done = run(store, result,
+                   "UPDATE games SET status = $2::integer,"
+                   " score = CASE WHEN $9::integer = 1 THEN $3::integer END,"
+                   " level = CASE WHEN $9::integer = 1 THEN $4::integer END,"
+                   " passes = CASE WHEN $9::integer = 1 THEN $5::integer END,"
+                   " reason = CASE WHEN $9::integer = 1 THEN NULL ELSE $6::text END,"
+                   " decided = $7 WHERE id = $1 AND status = $8::integer",
+                   parameters, PGRES_COMMAND_OK, 0);
+    if (store->claiming) {
+        if (done) {
+            done = command(store, "COMMIT");
+            // A commit that failed has ended the transaction too.
+            store->claiming = 0;
+        } else {
+            postgresReleaseClaim(base);
+        }
+    }
+    return done ? STORE_DONE : STORE_DOWN;
+}
+
+static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(packDigest);
+    parameters.number(GAME_VERIFIED);
+    parameters.number(limit);
+    Result result;
+    if (!run(store, result,
+             "SELECT name, score, level, id, decided FROM games WHERE pack = $1 AND status = $2::integer"
+             " ORDER BY score DESC, decided, seq LIMIT $3::integer",
+             parameters, PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    entries.clear();
+    for (int row = 0; row < PQntuples(result.handle); ++row) {
+        TableEntry entry;
+        entry.name = field(result, row, 0);
+        entry.score = number(result, row, 1);
+        entry.level = number(result, row, 2);
+        entry.id = field(result, row, 3);
+        entry.decided = field(result, row, 4);
+        entries.push_back(entry);
+    }
+    return STORE_DONE;
+}
+
+static std::string postgresLastError(Store* base) { return asPostgres(base)->error; }
+
+const StoreKind POSTGRES_STORE = {
+    postgresOpen,      postgresClose,        postgresAddGame,      postgresFindGame, postgresFindMovie,
+    postgresPendingCount, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresTable,
+    postgresLastError,
+};

@@ -1,0 +1,381 @@
+// The verification of one game: the checks before it is run, the runner in a limited process
+// of its own, and the verdict from its summary line.
+#include "scores/verify.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "checker/pack_gate.h"
+#include "scores/limits.h"
+#include "shell/version.h"
+#include "world/pack.h"
+
+static const char VERSION_PREFIX[] = "# eggrun ";
+static const char VERSION_SUFFIX[] = " input movie";
+
+std::string recordingVersion(const std::string& text) {
+    size_t end = text.find('\n');
+    std::string line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.compare(0, sizeof VERSION_PREFIX - 1, VERSION_PREFIX) != 0) return "";
+    size_t start = sizeof VERSION_PREFIX - 1;
+    size_t suffix = line.find(VERSION_SUFFIX, start);
+    if (suffix == std::string::npos || suffix == start) return "";
+    return line.substr(start, suffix - start);
+}
+
+std::string submissionFault(const std::string& body, Movie& movie) {
+    if (body.empty()) return "The recording is empty: send the movie file the game wrote.";
+    for (unsigned char c : body) {
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) {
+            return "This is not a recording: it holds binary data, not lines of text.";
+        }
+    }
+    std::string error;
+    if (!parseMovie(body, movie, error)) return "This is not a recording the game can play: " + error + ".";
+    // A cut-off last line is forgiven when a movie is played, but a recording sent for the
+    // table is a finished one.
+    if (!movie.warning.empty()) return "The recording is cut off: " + movie.warning + ".";
+    if (!movie.ended) {
+        return "The recording has no end line: only a game that was finished (the game quit from its title) can be entered.";
+    }
+    return "";
+}
+
+static int32_t fileExists(const std::string& path) {
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Reads and proves every *.pack in levelsFolder, and writes each, as it was read and proven,
+// into the work folder: the runner plays that copy without proving it again.
+static int32_t takePacks(Verifier& verifier, const std::string& levelsFolder, std::string& error) {
+    DIR* folder = opendir(levelsFolder.c_str());
+    if (folder == nullptr) {
+        error = "cannot read the folder of level packs " + levelsFolder;
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".pack") == 0) names.push_back(name);
+    }
+    closedir(folder);
+    for (const std::string& name : names) {
+        std::string path = levelsFolder + "/" + name;
+        Pack pack;
+        std::string fault;
+        if (!loadPack(path, pack, fault)) {
+            error = "the level pack " + path + " cannot be read: " + fault;
+            return 0;
+        }
+        std::vector<PackBreach> breaches = provePackLayouts(pack, nullptr);
+        if (!breaches.empty()) {
+            error = "the level pack " + path + " is not sound: eggrun-levels " + path + " says why";
+            return 0;
+        }
+        std::string digest = packDigest(pack);
+        std::string copy = verifier.workFolder + "/" + digest + ".pack";
+        std::string text = packText(pack);
+        FILE* file = std::fopen(copy.c_str(), "wb");
+        int written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file != nullptr && std::fclose(file) != 0) written = 0;
+        if (!written) {
+            error = "cannot write " + copy;
+            return 0;
+        }
+        verifier.packs[digest] = TakenPack{pack.name, copy};
+    }
+    return 1;
+}
+
+int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
+                      const std::string& levelsFolder, std::string& error) {
+    verifier.runner = runner;
+    verifier.assets = assets;
+    if (access(runner.c_str(), X_OK) != 0) {
+        error = "cannot run the headless runner " + runner + " (--runner FILE)";
+        return 0;
+    }
+    std::string picture = (assets.empty() ? std::string(".") : assets) + "/graphics/start.bmp";
+    if (!fileExists(picture)) {
+        error = "the game's pictures are not in " + (assets.empty() ? std::string("the working directory") : assets) +
+                " (--assets DIR: the folder holding graphics/)";
+        return 0;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") + "/eggrun-scores-XXXXXX";
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (mkdtemp(folder.data()) == nullptr) {
+        error = "cannot make a work folder " + pattern + ": " + std::strerror(errno);
+        return 0;
+    }
+    verifier.workFolder = folder.data();
+    if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
+        stopVerifier(verifier);
+        return 0;
+    }
+    return 1;
+}
+
+void stopVerifier(Verifier& verifier) {
+    if (verifier.workFolder.empty()) return;
+    DIR* folder = opendir(verifier.workFolder.c_str());
+    if (folder != nullptr) {
+        while (dirent* entry = readdir(folder)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") unlink((verifier.workFolder + "/" + name).c_str());
+        }
+        closedir(folder);
+    }
+    rmdir(verifier.workFolder.c_str());
+    verifier.workFolder.clear();
+}
+
+static Verdict rejected(const std::string& reason) {
+    Verdict verdict = {};
+    verdict.status = GAME_REJECTED;
+    verdict.reason = reason;
+    return verdict;
+}
+
+static int64_t nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// How often a replay looks whether the service is stopping, in milliseconds.
+static const int32_t STOP_CHECK_MS = 200;
+
+// How the runner's process ended.
+struct RunnerExit {
+    int32_t started;    // 0: it could not be started
+    int32_t timedOut;   // 1: it outran the wall time and was killed
+    int32_t stopped;    // 1: the service is stopping and killed it
+    int32_t status;     // waitpid's status
+    std::string output;
+    std::string messages;
+};
+
+// Runs the runner with arguments in a process group of its own, under the limits, and reads
+// what it writes.
+static RunnerExit runRunner(const std::vector<std::string>& arguments, const std::atomic<int>& stopping) {
+    RunnerExit exit = {};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return exit;
+    if (pipe2(err, O_CLOEXEC) != 0) {
+        close(out[0]);
+        close(out[1]);
+        return exit;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        // Only calls safe after a fork in a threaded program, up to the exec.
+        setpgid(0, 0);
+        rlimit cpu = {VERIFY_CPU_SECONDS, VERIFY_CPU_SECONDS + 1};
+        setrlimit(RLIMIT_CPU, &cpu);
+        rlimit memory = {static_cast<rlim_t>(VERIFY_MEMORY_BYTES), static_cast<rlim_t>(VERIFY_MEMORY_BYTES)};
+        setrlimit(RLIMIT_AS, &memory);
+        rlimit core = {0, 0};
+        setrlimit(RLIMIT_CORE, &core);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        int nothing = open("/dev/null", O_RDONLY);
+        if (nothing >= 0) dup2(nothing, 0);
+        closefrom(3);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    if (child < 0) {
+        close(out[0]);
+        close(err[0]);
+        return exit;
+    }
+    exit.started = 1;
+    int64_t deadline = nowMs() + VERIFY_WALL_SECONDS * 1000;
+    pollfd reading[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* into[2] = {&exit.output, &exit.messages};
+    int open = 2;
+    while (open > 0) {
+        int64_t left = deadline - nowMs();
+        if (left <= 0) {
+            exit.timedOut = 1;
+            break;
+        }
+        if (stopping) {
+            exit.stopped = 1;
+            break;
+        }
+        int slice = static_cast<int>(left < STOP_CHECK_MS ? left : STOP_CHECK_MS);
+        if (poll(reading, 2, slice) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (reading[i].fd < 0 || reading[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t got = read(reading[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                if (static_cast<int64_t>(into[i]->size()) < MOST_RUNNER_OUTPUT_BYTES) into[i]->append(buffer, got);
+            } else if (got == 0 || errno != EINTR) {
+                close(reading[i].fd);
+                reading[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (reading[i].fd >= 0) close(reading[i].fd);
+    }
+    // The whole group goes, the runner and anything it started: one that outran its time or
+    // that the stopping service ends, and anything a runner that has finished left behind.
+    // The runner is not yet reaped, so the group's number is still its own. A runner that
+    // closed its output is exiting already, and its status stands.
+    kill(-child, SIGKILL);
+    while (waitpid(child, &exit.status, 0) < 0 && errno == EINTR) {
+    }
+    return exit;
+}
+
+// A whole number after "NAME": in a JSON line; 0 when found.
+static int readField(const std::string& line, const char* name, size_t from, int64_t& value) {
+    std::string key = std::string("\"") + name + "\":";
+    size_t at = line.find(key, from);
+    if (at == std::string::npos) return 0;
+    const char* start = line.c_str() + at + key.size();
+    char* end = nullptr;
+    value = std::strtoll(start, &end, 10);
+    return end != start;
+}
+
+// The best game of the summary's "games": 1 with score and level set, 0 when none ended.
+static int bestEndedGame(const std::string& line, int64_t& score, int64_t& level) {
+    size_t games = line.find("\"games\":[");
+    size_t close = line.find(']', games);
+    if (games == std::string::npos || close == std::string::npos) return 0;
+    int found = 0;
+    size_t at = games;
+    while ((at = line.find('{', at + 1)) != std::string::npos && at < close) {
+        int64_t gameScore = 0, gameLevel = 0;
+        if (!readField(line, "score", at, gameScore) || !readField(line, "level", at, gameLevel)) return 0;
+        if (!found || gameScore > score) {
+            score = gameScore;
+            level = gameLevel;
+        }
+        found = 1;
+    }
+    return found;
+}
+
+static std::string lastMessage(const std::string& messages) {
+    std::string text = messages;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    size_t start = text.rfind('\n');
+    return start == std::string::npos ? text : text.substr(start + 1);
+}
+
+Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping) {
+    Movie movie;
+    std::string fault = submissionFault(game.movie, movie);
+    if (!fault.empty()) return rejected(fault);
+    std::string version = recordingVersion(game.movie);
+    if (version.empty()) {
+        return rejected("The recording does not say which version of the game made it: its first line is not the game's header.");
+    }
+    if (version != GAME_VERSION) {
+        return rejected("It was recorded with eggrun " + version + "; this table takes games of eggrun " + GAME_VERSION + ".");
+    }
+    if (movie.end.passes > MOST_PASSES) {
+        return rejected("The recording is longer than four hours of play (" + std::to_string(MOST_PASSES) +
+                        " passes); it was not replayed.");
+    }
+    std::string packPath;
+    if (!movie.packDigest.empty()) {
+        auto pack = verifier.packs.find(movie.packDigest);
+        if (pack == verifier.packs.end()) {
+            return rejected("It was played on the level pack " + movie.packName + " (" + movie.packDigest +
+                            "), which this table does not take.");
+        }
+        packPath = pack->second.path;
+    }
+    std::string moviePath = verifier.workFolder + "/worker-" + std::to_string(worker) + ".movie";
+    FILE* file = std::fopen(moviePath.c_str(), "wb");
+    int written = file != nullptr && std::fwrite(game.movie.data(), 1, game.movie.size(), file) == game.movie.size();
+    if (file != nullptr && std::fclose(file) != 0) written = 0;
+    Verdict verdict = {};
+    verdict.status = GAME_PENDING;
+    if (!written) {
+        verdict.reason = "cannot write " + moviePath;
+        return verdict;
+    }
+    std::vector<std::string> arguments = {verifier.runner,  "--events", moviePath, "--passes",
+                                          std::to_string(movie.end.passes), "--summary", "-", "--no-drawing"};
+    if (!verifier.assets.empty()) {
+        arguments.push_back("--assets");
+        arguments.push_back(verifier.assets);
+    }
+    if (!packPath.empty()) {
+        arguments.push_back("--proven-levels");
+        arguments.push_back(packPath);
+    }
+    RunnerExit exit = runRunner(arguments, stopping);
+    unlink(moviePath.c_str());
+    if (!exit.started) {
+        verdict.reason = "cannot start the headless runner " + verifier.runner;
+        return verdict;
+    }
+    if (exit.stopped) {
+        verdict.reason = "the service stopped during the replay";
+        return verdict;
+    }
+    if (exit.timedOut) {
+        return rejected("The replay took longer than " + std::to_string(VERIFY_WALL_SECONDS) + " seconds and was stopped.");
+    }
+    if (WIFSIGNALED(exit.status)) {
+        int signal = WTERMSIG(exit.status);
+        if (signal == SIGXCPU || signal == SIGKILL) {
+            return rejected("The replay used more than " + std::to_string(VERIFY_CPU_SECONDS) +
+                            " seconds of processor time and was stopped.");
+        }
+        return rejected("The replay stopped with signal " + std::to_string(signal) +
+                        " (it may have needed more than 256 MiB of memory).");
+    }
+    int status = WEXITSTATUS(exit.status);
+    if (status == 127) {
+        verdict.reason = "cannot start the headless runner " + verifier.runner;
+        return verdict;
+    }
+    if (status != 0) return rejected("The replay was refused: " + lastMessage(exit.messages));
+    int64_t reached = 0, score = 0, level = 0;
+    if (!readField(exit.output, "reachedEnd", 0, reached)) {
+        return rejected("The replay ended without its summary: " + lastMessage(exit.messages));
+    }
+    if (!reached) {
+        return rejected("The replay does not end where the recording's end line says: the recording was changed, or made otherwise than by the game.");
+    }
+    if (!bestEndedGame(exit.output, score, level)) {
+        return rejected("No game ended in the recording: lose every life, or quit a game during play, before leaving the game.");
+    }
+    verdict.status = GAME_VERIFIED;
+    verdict.score = static_cast<int32_t>(score);
+    verdict.level = static_cast<int32_t>(level) + 1;
+    verdict.passes = movie.end.passes;
+    return verdict;
+}
