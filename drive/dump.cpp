@@ -2,6 +2,7 @@
 // their order come from the game's own field lists.
 #include "drive/dump.h"
 
+#include "files/whole_number.h"
 #include "shell/save.h"
 #include "world/playfield.h"
 
@@ -9,7 +10,7 @@ static void appendValue(std::string& out, const char* name, int32_t value) {
     out += '"';
     out += name;
     out += "\":";
-    out += std::to_string(value);
+    out += wholeNumberText(value);
 }
 
 // One record as an object of its named fields.
@@ -34,9 +35,9 @@ static void appendNamed(std::string& out, const char* name, const Record& record
 std::string stateLine(int32_t pass) {
     std::string out = "{";
     appendValue(out, "pass", pass);
-    for (const NamedValue& value : GAME_VALUES) {
+    for (int32_t i = 0; i < GAME_VALUE_COUNT; ++i) {
         out += ',';
-        appendValue(out, value.name, *value.value);
+        appendValue(out, GAME_VALUES[i].name, *GAME_VALUES[i].value);
     }
     appendNamed(out, "controls", controls, CONTROLS_FIELDS);
     appendNamed(out, "held", heldInputs, HELD_FIELDS);

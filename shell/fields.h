@@ -3,7 +3,7 @@
 // list beside the record and checks that the list covers it.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 template <typename Record>
 struct NamedField {

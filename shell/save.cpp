@@ -27,13 +27,13 @@ void resetProgram() {
     score = 0;
     bonus = 0;
     timeLeft = 0;
-    runner = Runner{};
-    for (Swan& swan : swans) swan = Swan{};
+    runner = Runner();
+    for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) swans[slot] = Swan();
     swanFrameCounter = 0;
-    flyer = Flyer{};
+    flyer = Flyer();
     flyerFrameCounter = 0;
-    lift = Lift{};
-    playfield = Playfield{};
+    lift = Lift();
+    playfield = Playfield();
     newGameLevel = 0;
     resetFrameLoop();
     masterVolume = MAX_VOLUME;
