@@ -45,7 +45,7 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         return 0;
     }
     int32_t pass = 0;
-    if (!readWholeNumber(passWord, 0, INT32_MAX, pass)) {
+    if (!readWholeNumber(passWord, 0, INT_MAX, pass)) {
         error = lineError(lineNumber, "bad pass number: " + passWord);
         return 0;
     }
@@ -95,7 +95,7 @@ static int readEndLine(const std::string& line, MovieEnd& end) {
     for (int32_t i = 0; i < END_NUMBERS; ++i) {
         std::string name;
         // Lives and score are never negative in play; a sign would make this no end line.
-        if (!(words >> name >> word) || name != END_NAMES[i] || !readWholeNumber(word, 0, INT32_MAX, values[i])) {
+        if (!(words >> name >> word) || name != END_NAMES[i] || !readWholeNumber(word, 0, INT_MAX, values[i])) {
             return 0;
         }
     }

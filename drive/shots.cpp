@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +13,7 @@
 int parseScreenShot(const char* text, ScreenShot& shot) {
     const char* colon = text != NULL ? std::strchr(text, ':') : NULL;
     if (colon == NULL || colon[1] == '\0') return 0;
-    if (!readWholeNumber(std::string(text, colon), 0, INT32_MAX, shot.pass)) return 0;
+    if (!readWholeNumber(std::string(text, colon), 0, INT_MAX, shot.pass)) return 0;
     shot.path = colon + 1;
     return 1;
 }

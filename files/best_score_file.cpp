@@ -2,6 +2,7 @@
 #include "files/best_score_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,7 @@ static const mode_t FILE_MODE = 0644;
 int32_t bestScoreFromText(const char* text, int32_t length, int32_t& value) {
     // Digits, then one newline, then nothing.
     return length >= 2 && length <= LONGEST_FILE && text[length - 1] == '\n' &&
-           readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT32_MAX, value);
+           readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT_MAX, value);
 }
 
 int32_t readBestScore(const std::string& path, int32_t& value) {

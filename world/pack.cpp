@@ -1,6 +1,7 @@
 // The pack file's reader and writer, and the pack in play.
 #include "world/pack.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "files/read_file.h"
@@ -164,8 +165,8 @@ static int32_t readNumber(PackReader& reader, const PackLine& line, const Word& 
 static int32_t readRunner(PackReader& reader, const PackLine& line, PackLayout& layout) {
     Word words[1 + SWAN_SLOTS + 1];
     if (!expectStatement(reader, line, "runner", 2, "runner X Y", words)) return 0;
-    return readNumber(reader, line, words[1], 0, INT32_MAX, "the runner's x", layout.runnerStart[0]) &&
-           readNumber(reader, line, words[2], 0, INT32_MAX, "the runner's y", layout.runnerStart[1]);
+    return readNumber(reader, line, words[1], 0, INT_MAX, "the runner's x", layout.runnerStart[0]) &&
+           readNumber(reader, line, words[2], 0, INT_MAX, "the runner's y", layout.runnerStart[1]);
 }
 
 static int32_t readSwans(PackReader& reader, const PackLine& line, PackLayout& layout) {
@@ -181,8 +182,8 @@ static int32_t readSwans(PackReader& reader, const PackLine& line, PackLayout& l
         Word column = {word.text.substr(0, comma), word.at};
         Word row = {word.text.substr(comma + 1), word.at + comma + 1};
         std::string what = "swan slot " + wholeNumberText(slot) + "'s ";
-        if (!readNumber(reader, line, column, 0, INT32_MAX, what + "column", layout.swanStart[slot][0]) ||
-            !readNumber(reader, line, row, 0, INT32_MAX, what + "row", layout.swanStart[slot][1])) {
+        if (!readNumber(reader, line, column, 0, INT_MAX, what + "column", layout.swanStart[slot][0]) ||
+            !readNumber(reader, line, row, 0, INT_MAX, what + "row", layout.swanStart[slot][1])) {
             return 0;
         }
     }
