@@ -35,9 +35,12 @@ static void appendNamed(std::string& out, const char* name, const Record& record
 std::string stateLine(int32_t pass) {
     std::string out = "{";
     appendValue(out, "pass", pass);
-    for (int32_t i = 0; i < GAME_VALUE_COUNT; ++i) {
+    // The game's counters, named in the table of the saved variables.
+    for (int32_t i = 0; i < SAVED_VARIABLE_COUNT; ++i) {
+        const SavedVariable& variable = SAVED_VARIABLES[i];
+        if (variable.dumpName == NULL) continue;
         out += ',';
-        appendValue(out, GAME_VALUES[i].name, *GAME_VALUES[i].value);
+        appendValue(out, variable.dumpName, *static_cast<const int32_t*>(variable.game));
     }
     appendNamed(out, "controls", controls, CONTROLS_FIELDS);
     appendNamed(out, "held", heldInputs, HELD_FIELDS);

@@ -10,9 +10,3 @@ struct NamedField {
     const char* name;
     int32_t Record::*member;
 };
-
-// A game variable by name.
-struct NamedValue {
-    const char* name;
-    const int32_t* value;
-};
