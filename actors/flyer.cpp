@@ -19,7 +19,8 @@ const NamedField<Flyer> FLYER_FIELDS[FLYER_FIELD_COUNT] = {
     {"vx", &Flyer::vx},
     {"vy", &Flyer::vy},
 };
-static_assert(sizeof(Flyer) == sizeof(int32_t) * FLYER_FIELD_COUNT, "every field of Flyer has a name");
+// Every field of Flyer has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everyFlyerFieldNamed[sizeof(Flyer) == sizeof(int32_t) * FLYER_FIELD_COUNT ? 1 : -1];
 
 // The pull compares the middle of the runner with the middle of the flyer.
 static const int32_t RUNNER_MIDDLE_X = 4;

@@ -1,7 +1,7 @@
 // The flyer: caged in the first eight levels, afterwards a chaser that homes in on the runner.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "actors/runner.h"
 #include "shell/fields.h"
@@ -18,7 +18,7 @@ struct Flyer {
 
 enum FlyerFacing {
     FLYER_FACING_RIGHT = 0,
-    FLYER_FACING_LEFT = 1,
+    FLYER_FACING_LEFT = 1
 };
 
 // Written by startFlyer, updateFlyer and advanceFlyerAnimation.

@@ -14,7 +14,8 @@ const NamedField<Lift> LIFT_FIELDS[LIFT_FIELD_COUNT] = {
     {"y", &Lift::y},
     {"y2", &Lift::y2},
 };
-static_assert(sizeof(Lift) == sizeof(int32_t) * LIFT_FIELD_COUNT, "every field of Lift has a name");
+// Every field of Lift has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everyLiftFieldNamed[sizeof(Lift) == sizeof(int32_t) * LIFT_FIELD_COUNT ? 1 : -1];
 
 // A rider stands this far above its platform.
 static const int32_t RIDER_HEIGHT = 16;

@@ -1,7 +1,7 @@
 // The lift: two platforms rising up an open shaft at one unit per frame.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "shell/fields.h"
 

@@ -36,7 +36,8 @@ const NamedField<Runner> RUNNER_FIELDS[RUNNER_FIELD_COUNT] = {
     {"ladderJump", &Runner::ladderJump},
     {"bounceTimer", &Runner::bounceTimer},
 };
-static_assert(sizeof(Runner) == sizeof(int32_t) * RUNNER_FIELD_COUNT, "every field of Runner has a name");
+// Every field of Runner has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everyRunnerFieldNamed[sizeof(Runner) == sizeof(int32_t) * RUNNER_FIELD_COUNT ? 1 : -1];
 
 // The arc, as bands of counters: from firstCounter on (until the next band) each arc step
 // moves the runner by step, or by hopStep during a hop onto a one-cell step.
@@ -389,7 +390,7 @@ static void testLanding() {
 }
 
 Runner runnerAtStart(int32_t x, int32_t y, int32_t facing) {
-    Runner start = Runner{};
+    Runner start = Runner();
     start.x = x;
     start.y = y;
     start.facing = facing;

@@ -1,7 +1,7 @@
 // The runner the player steers: its record, its movement on the grid, its pictures.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "shell/fields.h"
 
@@ -24,7 +24,7 @@ struct Runner {
 
 enum RunnerFacing {
     RUNNER_FACING_LEFT = 0,
-    RUNNER_FACING_RIGHT = 1,
+    RUNNER_FACING_RIGHT = 1
 };
 
 // Written by startRunner, updateRunner, animateRunner and rideLift.

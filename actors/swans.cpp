@@ -20,7 +20,8 @@ const NamedField<Swan> SWAN_FIELDS[SWAN_FIELD_COUNT] = {
     {"eatCounter", &Swan::eatCounter},
     {"animFrame", &Swan::animFrame},
 };
-static_assert(sizeof(Swan) == sizeof(int32_t) * SWAN_FIELD_COUNT, "every field of Swan has a name");
+// Every field of Swan has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everySwanFieldNamed[sizeof(Swan) == sizeof(int32_t) * SWAN_FIELD_COUNT ? 1 : -1];
 
 static const int32_t DIRECTION_COUNT = 4;
 static const int32_t REVERSE = 2;          // d ^ REVERSE is the way back
@@ -171,9 +172,9 @@ void updateSwans() {
     if (frame % SWAN_STEP_FRAMES != 0) return;
 
     // Slot order fixes the order in which the swans draw random numbers.
-    for (Swan& swan : swans) {
-        if (swan.x == NO_SWAN) continue;
-        stepSwan(swan);
+    for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
+        if (swans[slot].x == NO_SWAN) continue;
+        stepSwan(swans[slot]);
     }
 }
 
@@ -193,13 +194,14 @@ int32_t swanTouchesRunner(const Swan& swan, const Runner& r) {
 void checkSwanContact() {
     // The last egg was taken earlier in this frame: the level is won.
     if (gameState == STATE_LEVEL_DONE) return;
-    for (const Swan& swan : swans) {
-        if (swanTouchesRunner(swan, runner)) gameState = STATE_LIFE_LOST;
+    for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
+        if (swanTouchesRunner(swans[slot], runner)) gameState = STATE_LIFE_LOST;
     }
 }
 
 void drawSwans() {
-    for (const Swan& swan : swans) {
+    for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
+        const Swan& swan = swans[slot];
         if (swan.x == NO_SWAN) continue;
         int32_t sourceY = SWAN_SOURCE_Y[swan.direction][swan.eatCounter][swan.animFrame];
         int32_t drawnX = swan.x + SWAN_DRAW_SHIFT[swan.direction][swan.animFrame];

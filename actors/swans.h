@@ -1,7 +1,7 @@
 // The swans: walking enemies that choose their way at every cell and stop to eat grain.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "actors/runner.h"
 #include "shell/fields.h"
@@ -11,7 +11,7 @@ enum SwanDirection {
     DIR_UP = 0,
     DIR_RIGHT = 1,
     DIR_DOWN = 2,
-    DIR_LEFT = 3,
+    DIR_LEFT = 3
 };
 
 struct Swan {

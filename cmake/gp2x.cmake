@@ -9,11 +9,11 @@
 #   cmake -S . -B build/gp2x -DCMAKE_TOOLCHAIN_FILE=cmake/gp2x.cmake \
 #         -DGP2X_TOOLCHAIN_PREFIX=... -DGP2X_SYSROOT=...
 #   cmake --build build/gp2x --target package     # the folder for the SD card: build/gp2x/package/eggrun
-# The game is linked statically: the handheld's firmware carries no SDL of its own. The
-# compiler must know C++11 at least (the game's sources, measured with -std=c++11
-# -pedantic-errors) and make programs for the handheld's Linux 2.4 and its old ARM ABI; the
-# toolchains made for the handheld (GCC 4.0, 4.1) know only C++98, so none of them builds the
-# game as it stands. The README's handheld section says what is known.
+# The game is linked statically: the handheld's firmware carries no SDL of its own. Everything
+# is compiled for the handheld's ARM920T (ARMv4T, ARM state) as GNU C++98, what the toolchains
+# made for the handheld (GCC 4.0, 4.1) know; ./check compiles the handheld's sources so. The
+# package target runs eggrun-files, built here for the handheld, through qemu-arm when it is
+# installed. docs/handheld.md says what has and has not been tried.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 
@@ -21,7 +21,7 @@ set(GP2X_TOOLCHAIN_PREFIX "$ENV{GP2X_TOOLCHAIN_PREFIX}" CACHE STRING
     "The handheld toolchain's compiler prefix, the path up to gcc/g++ (e.g. /opt/open2x/bin/arm-open2x-linux-)")
 set(GP2X_SYSROOT "$ENV{GP2X_SYSROOT}" CACHE PATH
     "The folder with the handheld's SDL 1.2 and SDL_mixer 1.2: include/SDL/ and lib/, directly or under usr/")
-set(GP2X_CPU_FLAGS "-mcpu=arm920t" CACHE STRING "Compiler flags for the handheld's processor")
+set(GP2X_CPU_FLAGS "-march=armv4t -mtune=arm920t -marm" CACHE STRING "Compiler flags for the handheld's processor")
 set(GP2X_EXTRA_LIBS "-lpthread -lm -ldl" CACHE STRING
     "Libraries the static SDL and SDL_mixer need in turn; add SDL_mixer's decoders here if it was built with any")
 # The compiler checks run in projects of their own; hand them the settings too.
@@ -123,6 +123,14 @@ endif()
 
 set(CMAKE_C_FLAGS_INIT "${GP2X_CPU_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${GP2X_CPU_FLAGS}")
+# -std=gnu++98: the handheld's compilers know no later C++.
+set(CMAKE_CXX_STANDARD 98)
+set(CMAKE_CXX_EXTENSIONS ON)
+# The package lists the game's files with eggrun-files, a program for the handheld.
+find_program(GP2X_QEMU_ARM qemu-arm)
+if(GP2X_QEMU_ARM)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${GP2X_QEMU_ARM}")
+endif()
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT "${GP2X_EXTRA_LIBS}")
 

@@ -27,6 +27,7 @@ static const SheetPiece STATUS_STRIPS[] = {
     {0, 0, 320, 10, 0, 0},    // behind the score
     {0, 16, 320, 10, 0, 16},  // behind level, bonus and time
 };
+static const int32_t STATUS_STRIP_COUNT = sizeof STATUS_STRIPS / sizeof STATUS_STRIPS[0];
 
 // The cage picture in five strips; where a strip lands on the last line of the one before,
 // the later strip covers it.
@@ -37,6 +38,7 @@ static const SheetPiece CAGE_STRIPS[] = {
     {0, 50, 48, 8, 0, 60},
     {0, 58, 48, 8, 0, 68},
 };
+static const int32_t CAGE_STRIP_COUNT = sizeof CAGE_STRIPS / sizeof CAGE_STRIPS[0];
 
 static const SheetPiece LIFE_ICON = {48, 19, 8, 2, 27, 11};
 static const int32_t LIFE_ICON_SPACING = 4;
@@ -64,7 +66,7 @@ void drawLives() {
 }
 
 void drawStatusStrips() {
-    for (const SheetPiece& strip : STATUS_STRIPS) drawPiece(assets.frontendSheet, strip);
+    for (int32_t i = 0; i < STATUS_STRIP_COUNT; ++i) drawPiece(assets.frontendSheet, STATUS_STRIPS[i]);
 }
 
 void drawStatusValues() {
@@ -77,7 +79,7 @@ void drawStatusValues() {
 }
 
 void drawCage() {
-    for (const SheetPiece& strip : CAGE_STRIPS) drawPiece(assets.numbersSheet, strip);
+    for (int32_t i = 0; i < CAGE_STRIP_COUNT; ++i) drawPiece(assets.numbersSheet, CAGE_STRIPS[i]);
 }
 
 // The logical place of a cell's tile picture.
@@ -107,7 +109,7 @@ void tileScreenPlace(int32_t column, int32_t row, int32_t& x, int32_t& y, int32_
 }
 
 void drawPlayingFrame() {
-    SDL_FillRect(assets.screen, nullptr, 0);
+    SDL_FillRect(assets.screen, NULL, 0);
     drawStatusStrips();
     drawCage();
     drawStatusValues();

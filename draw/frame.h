@@ -1,7 +1,7 @@
 // The playing frame, the status lines and the frame of the level tally.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Draws value as exactly count digits, leading zeros included, the units digit at logical
 // x + 5 * count; nothing when count is 0 or less.

@@ -3,7 +3,7 @@
 // window, the page's canvas, the art generator) must carry the very same colours.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 static const int32_t PALETTE_SIZE = 256;
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <cstdint>
+#include <stdint.h>
 
 // The screen line of a logical y, truncated toward zero (-5 gives -4).
 int32_t screenLine(int32_t y);

@@ -6,11 +6,12 @@
 
 CommandLine readCommandLine(int argc, char** argv, const char* program, const char* usage,
                             const char* const* flags, const char* const* valued) {
-    return CommandLine{argc, argv, 1, program, usage, flags, valued};
+    CommandLine line = {argc, argv, 1, program, usage, flags, valued};
+    return line;
 }
 
 static int listed(const char* const* names, const std::string& word) {
-    for (; *names != nullptr; ++names) {
+    for (; *names != NULL; ++names) {
         if (word == *names) return 1;
     }
     return 0;

@@ -46,7 +46,7 @@ static void endDemo() {
     haltEveryCue();
     restoreGame(savedGame);
     newGameLevel = savedNewGameLevel;
-    setScreenCaption(nullptr);
+    setScreenCaption(NULL);
     demoFeed.waiting.clear();
 }
 
@@ -99,7 +99,7 @@ static void startDemo() {
     std::string error;
     int32_t number = nextDemoMovie;
     nextDemoMovie = (nextDemoMovie + 1) % DEMO_MOVIE_COUNT;
-    if (DEMO_MOVIES[number] == nullptr || !parseMovie(DEMO_MOVIES[number], movie, error)) return;
+    if (DEMO_MOVIES[number] == NULL || !parseMovie(DEMO_MOVIES[number], movie, error)) return;
     saveGame(savedGame);
     savedNewGameLevel = newGameLevel;
     int32_t playerVolume = masterVolume;

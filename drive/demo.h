@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <stdint.h>
 
 // Passes on the title without a key or button before the demo starts: 20 seconds at 40 passes
 // a second.

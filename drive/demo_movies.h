@@ -2,7 +2,7 @@
 // wherever the game goes.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // How many movies the demo plays in turn, the one for level 0 first; set where the build
 // gathers them (cmake/demo-movies.cmake).

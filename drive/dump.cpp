@@ -2,6 +2,7 @@
 // their order come from the game's own field lists.
 #include "drive/dump.h"
 
+#include "files/whole_number.h"
 #include "shell/save.h"
 #include "world/playfield.h"
 
@@ -9,7 +10,7 @@ static void appendValue(std::string& out, const char* name, int32_t value) {
     out += '"';
     out += name;
     out += "\":";
-    out += std::to_string(value);
+    out += wholeNumberText(value);
 }
 
 // One record as an object of its named fields.
@@ -34,9 +35,12 @@ static void appendNamed(std::string& out, const char* name, const Record& record
 std::string stateLine(int32_t pass) {
     std::string out = "{";
     appendValue(out, "pass", pass);
-    for (const NamedValue& value : GAME_VALUES) {
+    // The game's counters, named in the table of the saved variables.
+    for (int32_t i = 0; i < SAVED_VARIABLE_COUNT; ++i) {
+        const SavedVariable& variable = SAVED_VARIABLES[i];
+        if (variable.dumpName == NULL) continue;
         out += ',';
-        appendValue(out, value.name, *value.value);
+        appendValue(out, variable.dumpName, *static_cast<const int32_t*>(variable.game));
     }
     appendNamed(out, "controls", controls, CONTROLS_FIELDS);
     appendNamed(out, "held", heldInputs, HELD_FIELDS);

@@ -1,7 +1,7 @@
 // The state dump: the whole game state after a pass as one JSON line.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // The JSON object for the state as it stands now, without a line end.

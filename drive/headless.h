@@ -3,7 +3,7 @@
 // the soak and the planner all drive the game this way.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "drive/movie.h"

@@ -31,7 +31,7 @@ void useMovieInput(const std::vector<MovieEvent>& events, int32_t watch, int32_t
     platform.takeEvent = takeInput;
 }
 
-void useScriptedEvents() { useMovieInput({}, WATCH_NOTHING, -1, takeSdlEvent); }
+void useScriptedEvents() { useMovieInput(std::vector<MovieEvent>(), WATCH_NOTHING, -1, takeSdlEvent); }
 void queueScriptedEvent(const SDL_Event& event) { feed.waiting.push_back(event); }
 int scriptedEventsPending() { return static_cast<int>(feed.waiting.size()); }
 void clearScriptedEvents() { feed.waiting.clear(); }

@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <stdint.h>
 #include <vector>
 
 #include "drive/movie.h"
@@ -29,7 +29,7 @@ void usePlayerInput(EventSource devices);
 // What a movie's pass does with the player's devices meanwhile.
 enum MovieWatch {
     WATCH_NOTHING = 0,  // the headless runner: there is no player
-    WATCH_ESCAPE = 1,   // a replay: the devices are read and dropped; ESC or the window's close stops it
+    WATCH_ESCAPE = 1   // a replay: the devices are read and dropped; ESC or the window's close stops it
 };
 
 // From the next pass on, the events are the movie's, its pass 0 the next pass. endPasses:

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "files/read_file.h"
@@ -19,9 +20,10 @@ static const KeyName KEY_NAMES[] = {
     {"up", SDLK_UP},       {"down", SDLK_DOWN}, {"right", SDLK_RIGHT},   {"left", SDLK_LEFT},
     {"space", SDLK_SPACE}, {"tab", SDLK_TAB},   {"escape", SDLK_ESCAPE},
 };
+static const int32_t KEY_NAME_COUNT = sizeof KEY_NAMES / sizeof KEY_NAMES[0];
 
 static std::string lineError(int32_t lineNumber, const std::string& what) {
-    return "line " + std::to_string(lineNumber) + ": " + what;
+    return "line " + wholeNumberText(lineNumber) + ": " + what;
 }
 
 // Reads one line into movieEvent; 0 with error set when it is not a movie line, 2 when it
@@ -29,7 +31,7 @@ static std::string lineError(int32_t lineNumber, const std::string& what) {
 static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPass, MovieEvent& movieEvent,
                      std::string& error) {
     std::string line = text;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line[line.size() - 1] == '\r') line.erase(line.size() - 1);
     std::istringstream words(line);
     std::string passWord, typeWord, codeWord, extra;
     if (!(words >> passWord)) return 2;  // blank
@@ -43,7 +45,7 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         return 0;
     }
     int32_t pass = 0;
-    if (!readWholeNumber(passWord, 0, INT32_MAX, pass)) {
+    if (!readWholeNumber(passWord, 0, INT_MAX, pass)) {
         error = lineError(lineNumber, "bad pass number: " + passWord);
         return 0;
     }
@@ -52,13 +54,13 @@ static int parseLine(const std::string& text, int32_t lineNumber, int64_t lastPa
         return 0;
     }
     movieEvent.pass = pass;
-    movieEvent.event = SDL_Event{};
+    std::memset(&movieEvent.event, 0, sizeof movieEvent.event);
     int32_t code = 0;
     if (typeWord == "keydown" || typeWord == "keyup") {
         int found = 0;
-        for (const KeyName& key : KEY_NAMES) {
-            if (codeWord == key.name) {
-                code = key.code;
+        for (int32_t i = 0; i < KEY_NAME_COUNT; ++i) {
+            if (codeWord == KEY_NAMES[i].name) {
+                code = KEY_NAMES[i].code;
                 found = 1;
             }
         }
@@ -93,11 +95,12 @@ static int readEndLine(const std::string& line, MovieEnd& end) {
     for (int32_t i = 0; i < END_NUMBERS; ++i) {
         std::string name;
         // Lives and score are never negative in play; a sign would make this no end line.
-        if (!(words >> name >> word) || name != END_NAMES[i] || !readWholeNumber(word, 0, INT32_MAX, values[i])) {
+        if (!(words >> name >> word) || name != END_NAMES[i] || !readWholeNumber(word, 0, INT_MAX, values[i])) {
             return 0;
         }
     }
-    end = MovieEnd{values[0], values[1], values[2], values[3], values[4], values[5]};
+    MovieEnd read = {values[0], values[1], values[2], values[3], values[4], values[5]};
+    end = read;
     return 1;
 }
 
@@ -108,14 +111,24 @@ static int readPackLine(const std::string& line, Movie& movie) {
     if (!(words >> hash >> word >> digest) || hash != "#" || word != "pack") return 0;
     std::string name;
     std::getline(words >> std::ws, name);
-    if (!name.empty() && name.back() == '\r') name.pop_back();
+    if (!name.empty() && name[name.size() - 1] == '\r') name.erase(name.size() - 1);
     movie.packDigest = digest;
     movie.packName = name;
     return 1;
 }
 
+// Empties a movie: no events, no end line, no pack, nothing forgiven.
+static void clearMovie(Movie& movie) {
+    movie.events.clear();
+    movie.ended = 0;
+    movie.end = MovieEnd();
+    movie.packDigest.clear();
+    movie.packName.clear();
+    movie.warning.clear();
+}
+
 int parseMovie(const std::string& text, Movie& movie, std::string& error) {
-    movie = Movie{};
+    clearMovie(movie);
     std::istringstream lines(text);
     std::string line;
     int32_t lineNumber = 0;
@@ -146,13 +159,13 @@ int parseMovie(const std::string& text, Movie& movie, std::string& error) {
 }
 
 int loadMovie(const std::string& path, Movie& movie, std::string& error) {
-    movie = Movie{};
+    clearMovie(movie);
     std::string text;
     return readTextFile(path, MOST_MOVIE_BYTES, text, error) && parseMovie(text, movie, error);
 }
 
 int loadProgramMovie(const char* program, const std::string& path, Movie& movie) {
-    movie = Movie{};
+    clearMovie(movie);
     if (path.empty()) return 1;
     std::string error;
     if (!loadMovie(path, movie, error)) {
@@ -165,20 +178,20 @@ int loadProgramMovie(const char* program, const std::string& path, Movie& movie)
 
 std::string movieLine(const MovieEvent& movieEvent) {
     const SDL_Event& event = movieEvent.event;
-    std::string pass = std::to_string(movieEvent.pass);
+    std::string pass = wholeNumberText(movieEvent.pass);
     switch (event.type) {
-    case SDL_KEYDOWN: return pass + " keydown " + std::to_string(event.key.keysym.sym);
-    case SDL_KEYUP: return pass + " keyup " + std::to_string(event.key.keysym.sym);
-    case SDL_JOYBUTTONDOWN: return pass + " joydown " + std::to_string(event.jbutton.button);
-    case SDL_JOYBUTTONUP: return pass + " joyup " + std::to_string(event.jbutton.button);
+    case SDL_KEYDOWN: return pass + " keydown " + wholeNumberText(event.key.keysym.sym);
+    case SDL_KEYUP: return pass + " keyup " + wholeNumberText(event.key.keysym.sym);
+    case SDL_JOYBUTTONDOWN: return pass + " joydown " + wholeNumberText(event.jbutton.button);
+    case SDL_JOYBUTTONUP: return pass + " joyup " + wholeNumberText(event.jbutton.button);
     default: return pass + " # unknown event";
     }
 }
 
 std::string movieEndLine(const MovieEnd& end) {
-    return "# end passes " + std::to_string(end.passes) + " state " + std::to_string(end.state) + " level " +
-           std::to_string(end.level) + " lives " + std::to_string(end.lives) + " score " +
-           std::to_string(end.score) + " playFrameCounter " + std::to_string(end.playFrameCounter);
+    return "# end passes " + wholeNumberText(end.passes) + " state " + wholeNumberText(end.state) + " level " +
+           wholeNumberText(end.level) + " lives " + wholeNumberText(end.lives) + " score " +
+           wholeNumberText(end.score) + " playFrameCounter " + wholeNumberText(end.playFrameCounter);
 }
 
 std::string moviePackLine(const std::string& digest, const std::string& name) {
@@ -189,7 +202,7 @@ std::string moviePackFault(const Movie& movie) {
     if (movie.packDigest.empty()) return "";
     const Pack* pack = packInPlay();
     std::string recorded = "the level pack " + movie.packName + " (" + movie.packDigest + ")";
-    if (pack == nullptr) return "it was recorded with " + recorded + " and plays only with it (--levels FILE)";
+    if (pack == NULL) return "it was recorded with " + recorded + " and plays only with it (--levels FILE)";
     std::string digest = packDigest(*pack);
     if (digest == movie.packDigest) return "";
     return "it was recorded with " + recorded + ", not with " + pack->name + " (" + digest + ")";

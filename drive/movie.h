@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include <cstddef>
-#include <cstdint>
+#include <stdint.h>
 #include <deque>
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <stdint.h>
 
 // No stick button: the middle.
 static const int32_t NO_STICK_BUTTON = -1;

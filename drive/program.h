@@ -4,7 +4,7 @@
 // still going has ended too, and everything is shut down.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // Runs one pass of the frame loop and then what watches it.
 void runProgramPass();

@@ -2,16 +2,18 @@
 #include "drive/recording.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "drive/demo.h"
 #include "drive/movie.h"
+#include "files/whole_number.h"
 #include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/version.h"
 #include "world/pack.h"
 
-static FILE* recordFile = nullptr;
+static FILE* recordFile = NULL;
 static std::string recordPath;
 // A recording in memory: recording while recordingInMemory is 1, the text kept after it ends.
 static int32_t recordingInMemory = 0;
@@ -31,7 +33,7 @@ static void writeRecord(const std::string& text) {
         memoryMovie += text;
         return;
     }
-    if (recordFile == nullptr || recordFailed) return;
+    if (recordFile == NULL || recordFailed) return;
     if (std::fwrite(text.data(), 1, text.size(), recordFile) != text.size() || std::fflush(recordFile) != 0) {
         recordFailed = 1;
         std::fprintf(stderr, "eggrun: writing the recording %s failed; it stops here\n", recordPath.c_str());
@@ -43,18 +45,19 @@ static void beginRecording() {
     recordedPasses = 0;
     eventsWritten = 0;
     recordFailed = 0;
-    previousRecord = SDL_Event{};
-    standing = MovieEnd{0, gameState, level, lives, score, playFrameCounter};
+    std::memset(&previousRecord, 0, sizeof previousRecord);
+    MovieEnd start = {0, gameState, level, lives, score, playFrameCounter};
+    standing = start;
     writeRecord(std::string("# eggrun ") + GAME_VERSION + " input movie: PASS TYPE CODE for each event the game took\n"
                 "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n");
     // A run on a level pack replays only on that pack.
     const Pack* pack = packInPlay();
-    if (pack != nullptr) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
+    if (pack != NULL) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
 }
 
 int startRecording(const std::string& path, std::string& error) {
     recordFile = std::fopen(path.c_str(), "wb");
-    if (recordFile == nullptr) {
+    if (recordFile == NULL) {
         error = "cannot write the recording " + path;
         return 0;
     }
@@ -76,7 +79,7 @@ static int isVolumePress(const SDL_Event& event) {
 }
 
 void recordPass() {
-    if (recordFile == nullptr && !recordingInMemory) return;
+    if (recordFile == NULL && !recordingInMemory) return;
     int32_t pass = recordedPasses;
     recordedPasses += 1;
     if (passTookEvent && !demoRunning()) {
@@ -89,12 +92,15 @@ void recordPass() {
             // Any other event (the mouse, the window) does nothing itself, but it takes the
             // record's place and so ends a held volume button's stepping. A key that no control
             // reads does the same in a movie.
-            writeRecord(std::to_string(pass) + " keyup 0\n");
+            writeRecord(wholeNumberText(pass) + " keyup 0\n");
         }
     }
     previousRecord = frameEvent;
     standing.passes = recordedPasses;
-    if (!demoRunning()) standing = MovieEnd{recordedPasses, gameState, level, lives, score, playFrameCounter};
+    if (!demoRunning()) {
+        MovieEnd now = {recordedPasses, gameState, level, lives, score, playFrameCounter};
+        standing = now;
+    }
 }
 
 int finishRecording(std::string& error) {
@@ -104,10 +110,10 @@ int finishRecording(std::string& error) {
         recordingInMemory = 0;
         return 1;
     }
-    if (recordFile == nullptr) return 1;
+    if (recordFile == NULL) return 1;
     writeRecord(movieEndLine(end) + "\n");
     int closed = std::fclose(recordFile) == 0;
-    recordFile = nullptr;
+    recordFile = NULL;
     if (recordFailed || !closed) {
         error = "the recording " + recordPath + " is incomplete: it could not all be written";
         return 0;

@@ -4,7 +4,7 @@
 // which keeps it in the browser's storage and hands it to the player on request).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // Creates (or empties) the movie at path and writes its header, which names the game's

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -10,16 +11,17 @@
 #include "shell/assets.h"
 
 int parseScreenShot(const char* text, ScreenShot& shot) {
-    const char* colon = text != nullptr ? std::strchr(text, ':') : nullptr;
-    if (colon == nullptr || colon[1] == '\0') return 0;
-    if (!readWholeNumber(std::string(text, colon), 0, INT32_MAX, shot.pass)) return 0;
+    const char* colon = text != NULL ? std::strchr(text, ':') : NULL;
+    if (colon == NULL || colon[1] == '\0') return 0;
+    if (!readWholeNumber(std::string(text, colon), 0, INT_MAX, shot.pass)) return 0;
     shot.path = colon + 1;
     return 1;
 }
 
 int saveScreenShots(const std::vector<ScreenShot>& shots, int32_t pass, const char* program) {
     int saved = 1;
-    for (const ScreenShot& shot : shots) {
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const ScreenShot& shot = shots[i];
         if (shot.pass == pass && SDL_SaveBMP(assets.screen, shot.path.c_str()) != 0) {
             std::fprintf(stderr, "%s: cannot save %s: %s\n", program, shot.path.c_str(), SDL_GetError());
             saved = 0;

@@ -2,7 +2,7 @@
 // alike, so a frame of one can be compared with the other's byte for byte.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 #include "files/best_score_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -20,7 +21,7 @@ static const mode_t FILE_MODE = 0644;
 int32_t bestScoreFromText(const char* text, int32_t length, int32_t& value) {
     // Digits, then one newline, then nothing.
     return length >= 2 && length <= LONGEST_FILE && text[length - 1] == '\n' &&
-           readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT32_MAX, value);
+           readWholeNumber(std::string(text, static_cast<size_t>(length - 1)), 0, INT_MAX, value);
 }
 
 int32_t readBestScore(const std::string& path, int32_t& value) {
@@ -67,10 +68,10 @@ int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep)
     int length = std::snprintf(text, sizeof(text), "%d\n", value);
     int half = length / 2;
 
-    const char* failed = nullptr;
+    const char* failed = NULL;
     int file = -1;
     if (!makeFolders(folder, PRIVATE_FOLDER)) failed = "cannot make its folder";
-    for (int32_t step = WRITE_OPEN_TEMPORARY; failed == nullptr && step <= lastStep; ++step) {
+    for (int32_t step = WRITE_OPEN_TEMPORARY; failed == NULL && step <= lastStep; ++step) {
         switch (step) {
         case WRITE_OPEN_TEMPORARY:
             file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, FILE_MODE);
@@ -107,7 +108,7 @@ int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep)
         default: break;
         }
     }
-    if (failed == nullptr) return 1;
+    if (failed == NULL) return 1;
     int error = errno;
     if (file >= 0) close(file);
     unlink(temporary.c_str());

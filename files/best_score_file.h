@@ -3,7 +3,7 @@
 // at any moment leaves the old score or the new one.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // Reads a best score file: 1 with value set, 0 when it is missing, damaged or unreadable (the
@@ -22,7 +22,7 @@ enum BestScoreStep {
     WRITE_CLOSE,
     WRITE_RENAME,
     WRITE_FLUSH_FOLDER,
-    WRITE_ALL_STEPS = WRITE_FLUSH_FOLDER,
+    WRITE_ALL_STEPS = WRITE_FLUSH_FOLDER
 };
 
 // Writes value to path through path.new, its folder made first when missing. Stops after

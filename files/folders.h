@@ -1,14 +1,14 @@
 // Folders made on the way to a file the game or a tool writes.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // Who may enter a folder made: its owner alone (the player's data), or everyone (a tool's
 // output, as the umask allows).
 enum FolderAccess {
     PRIVATE_FOLDER = 0700,
-    SHARED_FOLDER = 0777,
+    SHARED_FOLDER = 0777
 };
 
 // Makes the folder and any missing folder above it. Returns 1 when it is there (made or

@@ -5,20 +5,22 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/whole_number.h"
+
 static const int64_t KIB = 1024;
 static const int64_t MIB = 1024 * KIB;
 
 // The bound in words: "16 MiB", "64 KiB", or a count of bytes.
 static std::string sizeWords(int64_t bytes) {
-    if (bytes % MIB == 0) return std::to_string(bytes / MIB) + " MiB";
-    if (bytes % KIB == 0) return std::to_string(bytes / KIB) + " KiB";
-    return std::to_string(bytes) + " bytes";
+    if (bytes % MIB == 0) return wholeNumberText(bytes / MIB) + " MiB";
+    if (bytes % KIB == 0) return wholeNumberText(bytes / KIB) + " KiB";
+    return wholeNumberText(bytes) + " bytes";
 }
 
 std::string readWholeFile(const std::string& path, int64_t mostBytes, std::string& bytes) {
     bytes.clear();
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return std::strerror(errno);
+    if (file == NULL) return std::strerror(errno);
     char block[4096];
     size_t count;
     while ((count = std::fread(block, 1, sizeof block, file)) > 0) {

@@ -2,7 +2,7 @@
 // the game or its tools expect is refused before it is read.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // Reads the whole file at path into bytes. Returns "" when it was read, else why not, in a few

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "files/whole_number.h"
+
 static const int32_t RIFF_HEADER_SIZE = 12;  // "RIFF", the RIFF size, "WAVE"
 static const int32_t CHUNK_HEADER_SIZE = 8;  // the chunk's name and the size of its body
 static const int32_t FMT_PCM_SIZE = 16;
@@ -23,17 +25,17 @@ static std::string formatFault(const uint8_t* fmt) {
     uint32_t rate = read32(fmt + 4);
     uint32_t blockSize = read16(fmt + 12);
     uint32_t bits = read16(fmt + 14);
-    if (formatTag != FORMAT_PCM) return "its samples are not plain PCM (format " + std::to_string(formatTag) + ")";
-    if (channels != 1 && channels != 2) return std::to_string(channels) + " channels; a sound has 1 or 2";
-    if (bits != 8 && bits != 16) return std::to_string(bits) + " bits per sample; a sound has 8 or 16";
+    if (formatTag != FORMAT_PCM) return "its samples are not plain PCM (format " + wholeNumberText(formatTag) + ")";
+    if (channels != 1 && channels != 2) return wholeNumberText(channels) + " channels; a sound has 1 or 2";
+    if (bits != 8 && bits != 16) return wholeNumberText(bits) + " bits per sample; a sound has 8 or 16";
     if (rate < static_cast<uint32_t>(WAV_MIN_RATE) || rate > static_cast<uint32_t>(WAV_MAX_RATE)) {
-        return "a rate of " + std::to_string(rate) + " Hz; a sound has " + std::to_string(WAV_MIN_RATE) + " to " +
-               std::to_string(WAV_MAX_RATE) + " Hz";
+        return "a rate of " + wholeNumberText(rate) + " Hz; a sound has " + wholeNumberText(WAV_MIN_RATE) + " to " +
+               wholeNumberText(WAV_MAX_RATE) + " Hz";
     }
     uint32_t wanted = channels * bits / 8;
     if (blockSize != wanted) {
-        return "a block size of " + std::to_string(blockSize) + " bytes where " + std::to_string(channels) +
-               " channels of " + std::to_string(bits) + " bits take " + std::to_string(wanted);
+        return "a block size of " + wholeNumberText(blockSize) + " bytes where " + wholeNumberText(channels) +
+               " channels of " + wholeNumberText(bits) + " bits take " + wholeNumberText(wanted);
     }
     return "";
 }

@@ -3,7 +3,7 @@
 // running past the end) would otherwise crash or hang the mixer's conversion at start-up.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 // The sample formats the game's sounds may have.

@@ -22,7 +22,7 @@ static void handOverToMenu() {
     // game ends normally.
     int changed = chdir(MENU_DIRECTORY);
     (void)changed;
-    execl(MENU_PROGRAM, MENU_PROGRAM, static_cast<char*>(nullptr));
+    execl(MENU_PROGRAM, MENU_PROGRAM, static_cast<char*>(NULL));
 }
 
 int main() {

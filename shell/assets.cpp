@@ -37,9 +37,9 @@ const SoundFile SOUND_FILES[SOUND_COUNT] = {
 const char ICON_FILE[] = "graphics/icon.bmp";
 
 static std::string assetPath(const char* root, const char* path) {
-    if (root == nullptr || root[0] == '\0') return path;
+    if (root == NULL || root[0] == '\0') return path;
     std::string full = root;
-    if (full.back() != '/') full += '/';
+    if (full[full.size() - 1] != '/') full += '/';
     return full + path;
 }
 
@@ -51,16 +51,16 @@ static std::string assetPath(const char* root, const char* path) {
 // read past.
 static SDL_Surface* loadSheet(const std::string& path) {
     SDL_Surface* sheet = SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-    if (sheet == nullptr) return nullptr;
+    if (sheet == NULL) return NULL;
     if (sheet->w <= 0 || sheet->h <= 0) {
         SDL_SetError("the picture's size %dx%d is unusable", sheet->w, sheet->h);
         SDL_FreeSurface(sheet);
-        return nullptr;
+        return NULL;
     }
     if (sheet->format->BitsPerPixel != SCREEN_BITS) {
         SDL_SetError("it has %d bits per pixel; save it as an 8-bit BMP", sheet->format->BitsPerPixel);
         SDL_FreeSurface(sheet);
-        return nullptr;
+        return NULL;
     }
     return sheet;
 }
@@ -70,12 +70,12 @@ static const int32_t MOST_SOUND_BYTES = 16 * 1024 * 1024;
 
 Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault) {
     fault = wavFault(bytes, size);
-    if (!fault.empty()) return nullptr;
+    if (!fault.empty()) return NULL;
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, size), 1);
     // Without an audio device the mixer refuses every file; that is no fault of the file.
     int rate = 0, channels = 0;
     Uint16 format = 0;
-    if (chunk == nullptr && Mix_QuerySpec(&rate, &format, &channels) != 0) fault = Mix_GetError();
+    if (chunk == NULL && Mix_QuerySpec(&rate, &format, &channels) != 0) fault = Mix_GetError();
     return chunk;
 }
 
@@ -83,7 +83,7 @@ Mix_Chunk* chunkFromWav(const uint8_t* bytes, int32_t size, std::string& fault) 
 static Mix_Chunk* loadSound(const std::string& path) {
     std::string bytes;
     std::string fault = readWholeFile(path, MOST_SOUND_BYTES, bytes);
-    Mix_Chunk* chunk = nullptr;
+    Mix_Chunk* chunk = NULL;
     if (fault.empty()) {
         chunk = chunkFromWav(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int32_t>(bytes.size()), fault);
     }
@@ -97,17 +97,17 @@ int startUp(const StartupOptions& options) {
     // Before anything can draw a random number: the game keeps rand()'s state where a save
     // can copy it.
     takeOverRandom();
-    assets = Assets{};
+    assets = Assets();
     // The mode comes before SDL_Init: SDL brings up its video subsystem by itself.
     assets.screen = platform.openScreen(assetPath(options.assetRoot, ICON_FILE).c_str());
     // SDL_Init below clears SDL's message, so the reason is kept now.
-    std::string screenFault = assets.screen == nullptr ? SDL_GetError() : "";
+    std::string screenFault = assets.screen == NULL ? SDL_GetError() : "";
     // The audio comes up apart from video and the joystick: under sdl12-compat one call for all
     // three fails whole when the audio driver asked for is missing, leaving the joystick down.
     // Without sound the game keeps its screen and its buttons and plays on in silence.
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK);
     SDL_InitSubSystem(SDL_INIT_AUDIO);
-    if (assets.screen == nullptr) {
+    if (assets.screen == NULL) {
         std::fprintf(stderr, "eggrun: cannot open a 320x240 8-bit screen: %s\n", screenFault.c_str());
         releaseAssets();
         return 1;
@@ -115,11 +115,12 @@ int startUp(const StartupOptions& options) {
     SDL_JoystickOpen(0);
     SDL_ShowCursor(0);
 
-    for (const SheetFile& file : SHEET_FILES) {
+    for (int32_t i = 0; i < SHEET_COUNT; ++i) {
+        const SheetFile& file = SHEET_FILES[i];
         std::string path = assetPath(options.assetRoot, file.path);
         *file.sheet = loadSheet(path);
         // A colour key on a sheet that failed to load would crash: stop first.
-        if (*file.sheet == nullptr) {
+        if (*file.sheet == NULL) {
             std::fprintf(stderr, "eggrun: cannot load picture %s: %s\n", path.c_str(), SDL_GetError());
             releaseAssets();
             return 1;
@@ -131,18 +132,18 @@ int startUp(const StartupOptions& options) {
         // Without an audio device the mixer stays closed, every chunk stays empty and every cue
         // is silent; the game plays on.
         openMixer();
-        for (const SoundFile& file : SOUND_FILES) {
-            std::string path = assetPath(options.assetRoot, file.path);
-            *file.chunk = loadSound(path);
+        for (int32_t i = 0; i < SOUND_COUNT; ++i) {
+            std::string path = assetPath(options.assetRoot, SOUND_FILES[i].path);
+            *SOUND_FILES[i].chunk = loadSound(path);
         }
     }
     return 0;
 }
 
 void releaseAssets() {
-    for (const SoundFile& file : SOUND_FILES) {
-        if (*file.chunk != nullptr) Mix_FreeChunk(*file.chunk);
-        *file.chunk = nullptr;
+    for (int32_t i = 0; i < SOUND_COUNT; ++i) {
+        if (*SOUND_FILES[i].chunk != NULL) Mix_FreeChunk(*SOUND_FILES[i].chunk);
+        *SOUND_FILES[i].chunk = NULL;
     }
     // Closing the mixer frees its channels but leaves their count, so a later volume or halt in
     // the same process (a headless run after another) would reach freed memory: the channels go
@@ -151,11 +152,11 @@ void releaseAssets() {
     Uint16 format;
     if (Mix_QuerySpec(&frequency, &format, &outputs) != 0) Mix_AllocateChannels(0);
     Mix_CloseAudio();
-    for (const SheetFile& file : SHEET_FILES) {
-        if (*file.sheet != nullptr) SDL_FreeSurface(*file.sheet);
-        *file.sheet = nullptr;
+    for (int32_t i = 0; i < SHEET_COUNT; ++i) {
+        if (*SHEET_FILES[i].sheet != NULL) SDL_FreeSurface(*SHEET_FILES[i].sheet);
+        *SHEET_FILES[i].sheet = NULL;
     }
-    if (assets.screen != nullptr) platform.closeScreen(assets.screen);
-    assets.screen = nullptr;
+    if (assets.screen != NULL) platform.closeScreen(assets.screen);
+    assets.screen = NULL;
     SDL_Quit();
 }

@@ -5,7 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 struct Assets {

@@ -3,6 +3,8 @@
 
 #include <SDL_mixer.h>
 
+#include <cstring>
+
 #include "shell/cues.h"
 
 HeldInputs heldInputs;
@@ -19,7 +21,8 @@ const NamedField<Controls> CONTROLS_FIELDS[CONTROLS_FIELD_COUNT] = {
     {"quit", &Controls::quit},
     {"previousQuit", &Controls::previousQuit},
 };
-static_assert(sizeof(Controls) == sizeof(int32_t) * CONTROLS_FIELD_COUNT, "every field of Controls has a name");
+// Every field of Controls has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everyControlsFieldNamed[sizeof(Controls) == sizeof(int32_t) * CONTROLS_FIELD_COUNT ? 1 : -1];
 
 const NamedField<HeldInputs> HELD_FIELDS[HELD_FIELD_COUNT] = {
     {"up", &HeldInputs::up},
@@ -33,7 +36,8 @@ const NamedField<HeldInputs> HELD_FIELDS[HELD_FIELD_COUNT] = {
     {"start", &HeldInputs::start},
     {"quit", &HeldInputs::quit},
 };
-static_assert(sizeof(HeldInputs) == sizeof(int32_t) * HELD_FIELD_COUNT, "every field of HeldInputs has a name");
+// Every field of HeldInputs has a name: a field left out makes this array's size -1 and stops the build.
+typedef char everyHeldInputsFieldNamed[sizeof(HeldInputs) == sizeof(int32_t) * HELD_FIELD_COUNT ? 1 : -1];
 
 struct KeyBinding {
     SDLKey key;
@@ -66,21 +70,22 @@ static const ButtonBinding BUTTON_TABLE[BUTTON_COUNT] = {
     {&heldInputs.upRight, 0},    // stick up-right
     {&heldInputs.start, 0},      // START
     {&heldInputs.quit, 0},       // SELECT
-    {nullptr, 0},                // L
-    {nullptr, 0},                // R
+    {NULL, 0},                   // L
+    {NULL, 0},                   // R
     {&controls.jump, 0},         // A
     {&controls.jump, 0},         // B
     {&controls.jump, 0},         // X
     {&controls.jump, 0},         // Y
-    {nullptr, +VOLUME_STEP},      // volume up
-    {nullptr, -VOLUME_STEP},      // volume down
-    {nullptr, 0},                // stick click
+    {NULL, +VOLUME_STEP},        // volume up
+    {NULL, -VOLUME_STEP},        // volume down
+    {NULL, 0},                   // stick click
 };
 
 SDLKey gameKey(int32_t index) { return KEY_TABLE[index].key; }
 
 SDL_Event keyEvent(Uint8 type, SDLKey key) {
-    SDL_Event event = SDL_Event{};
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
     event.type = type;
     event.key.type = type;
     event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -89,7 +94,8 @@ SDL_Event keyEvent(Uint8 type, SDLKey key) {
 }
 
 SDL_Event buttonEvent(Uint8 type, int32_t button) {
-    SDL_Event event = SDL_Event{};
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
     event.type = type;
     event.jbutton.type = type;
     event.jbutton.which = 0;
@@ -99,15 +105,15 @@ SDL_Event buttonEvent(Uint8 type, int32_t button) {
 }
 
 static void applyKey(SDLKey key, int32_t value) {
-    for (const KeyBinding& binding : KEY_TABLE) {
-        if (binding.key == key) *binding.flag = value;
+    for (int32_t i = 0; i < GAME_KEY_COUNT; ++i) {
+        if (KEY_TABLE[i].key == key) *KEY_TABLE[i].flag = value;
     }
 }
 
 static void applyButton(int32_t button, int32_t pressed) {
     if (button < 0 || button >= BUTTON_COUNT) return;
     const ButtonBinding& binding = BUTTON_TABLE[button];
-    if (binding.flag != nullptr) *binding.flag = pressed;
+    if (binding.flag != NULL) *binding.flag = pressed;
     if (pressed && binding.volumeStep != 0) changeVolume(binding.volumeStep);
 }
 

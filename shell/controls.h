@@ -2,7 +2,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <cstdint>
+#include <stdint.h>
 
 #include "shell/fields.h"
 

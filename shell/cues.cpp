@@ -29,7 +29,7 @@ int32_t cueChannel(Cue cue) { return CUE_TABLE[cue].channel; }
 // its channel, which no other cue shares: there is nothing to start, stop or ask the mixer
 // about, and skipping the calls changes nothing. The headless runner and the level proof,
 // which run without sound, step the game's frames the faster for it.
-static int32_t cueSilent(Cue cue) { return *CUE_TABLE[cue].chunk == nullptr; }
+static int32_t cueSilent(Cue cue) { return *CUE_TABLE[cue].chunk == NULL; }
 
 void playCue(Cue cue) {
     if (cueSilent(cue)) return;

@@ -1,7 +1,7 @@
 // The eight sound cues, each on a mixer channel of its own.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // The mixer's mixing channels, as many as it opens by default: one per cue.
 static const int32_t MIXING_CHANNEL_COUNT = 8;

@@ -3,16 +3,10 @@
 // list beside the record and checks that the list covers it.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 template <typename Record>
 struct NamedField {
     const char* name;
     int32_t Record::*member;
-};
-
-// A game variable by name.
-struct NamedValue {
-    const char* name;
-    const int32_t* value;
 };

@@ -3,7 +3,7 @@
 // of the whole game is in shell/save.h.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 typedef int32_t GameState;
 
@@ -14,7 +14,7 @@ enum {
     STATE_LIFE_LOST = 4,
     STATE_LEVEL_DONE = 5,
     STATE_GAME_OVER = 6,
-    STATE_GET_READY = 7,
+    STATE_GET_READY = 7
 };
 
 // What a new game starts with; the bonus and the time are full again at every level.

@@ -1,6 +1,8 @@
 // The paced frame loop and the shutdown.
 #include "shell/loop.h"
 
+#include <cstring>
+
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/game.h"
@@ -18,11 +20,11 @@ static const Uint32 FRAME_SLEEP_BELOW_MS = 50;
 
 void resetFrameLoop() {
     lastFrameTicks = 0;
-    frameEvent = SDL_Event{};
+    std::memset(&frameEvent, 0, sizeof frameEvent);
     loopDone = 0;
     passTookEvent = 0;
-    heldInputs = HeldInputs{};
-    controls = Controls{};
+    heldInputs = HeldInputs();
+    controls = Controls();
     playFrameCounter = 0;
 }
 
@@ -45,7 +47,7 @@ void runFramePass() {
 }
 
 void shutDown() {
-    SDL_FillRect(assets.screen, nullptr, 0);
+    SDL_FillRect(assets.screen, NULL, 0);
     presentScreen();
     releaseAssets();
 }

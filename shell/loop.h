@@ -3,7 +3,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <cstdint>
+#include <stdint.h>
 
 // Loop variables, owned by the loop for the whole run.
 extern Uint32 lastFrameTicks;  // tick reading at the top of the previous pass; 0 before the first

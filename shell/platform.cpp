@@ -18,7 +18,8 @@ void closePlainScreen(SDL_Surface* screen) { SDL_FreeSurface(screen); }
 PlatformHooks platform = {sdlTicks, sdlDelay, sdlTakeEvent, openPlainScreen, flipPlainScreen, closePlainScreen};
 
 void useSdlPlatform() {
-    platform = PlatformHooks{sdlTicks, sdlDelay, sdlTakeEvent, openPlainScreen, flipPlainScreen, closePlainScreen};
+    PlatformHooks sdl = {sdlTicks, sdlDelay, sdlTakeEvent, openPlainScreen, flipPlainScreen, closePlainScreen};
+    platform = sdl;
 }
 
 Uint32 platformTicks() { return platform.getTicks(); }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <cstdint>
+#include <stdint.h>
 
 // The game's screen on every platform: 320x240 pixels of 8 bits, colour indices into the video
 // mode's palette.

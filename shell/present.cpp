@@ -9,12 +9,12 @@ static ScreenCaption caption;
 static int32_t captionSet = 0;
 
 void setScreenCaption(const ScreenCaption* newCaption) {
-    captionSet = newCaption != nullptr;
+    captionSet = newCaption != NULL;
     if (captionSet) caption = *newCaption;
 }
 
 void presentScreen() {
-    if (assets.screen == nullptr) return;
+    if (assets.screen == NULL) return;
     if (captionSet) {
         drawSprite(assets.frontendSheet, assets.screen, caption.sourceX, caption.sourceY, caption.x, caption.y,
                    caption.width, caption.height);

@@ -3,7 +3,7 @@
 // page's canvas). A caption may lie over every picture shown while it is set.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // A strip of the frontend sheet drawn over every presented picture, at logical (x, y).
 struct ScreenCaption {

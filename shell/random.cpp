@@ -19,11 +19,11 @@ int32_t takeOverRandom() {
     if (randomTried) return randomTaken;
     randomTried = 1;
     int fresh[RANDOM_CHECK_DRAWS];
-    for (int& value : fresh) value = std::rand();
+    for (int32_t i = 0; i < RANDOM_CHECK_DRAWS; ++i) fresh[i] = std::rand();
     initstate(UNSEEDED, randomStates[activeRandom], RANDOM_STATE_BYTES);
     randomTaken = 1;
-    for (int value : fresh) {
-        if (std::rand() != value) randomTaken = 0;
+    for (int32_t i = 0; i < RANDOM_CHECK_DRAWS; ++i) {
+        if (std::rand() != fresh[i]) randomTaken = 0;
     }
     initstate(UNSEEDED, randomStates[activeRandom], RANDOM_STATE_BYTES);
     // Where initstate does not govern this library's rand() (the browser's), the check has

@@ -2,7 +2,7 @@
 // game can copy it and a restore can put it back.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // The size of the random state the game keeps for rand(), as initstate takes it.
 static const int32_t RANDOM_STATE_BYTES = 128;

@@ -1,23 +1,34 @@
-// The whole game's reset, save and restore, and its counters by name.
+// The whole game's reset, and the table of its variables that its save, its restore and the
+// state dump's counters are made from.
 #include "shell/save.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "shell/loop.h"
 #include "shell/states.h"
 
-const NamedValue GAME_VALUES[GAME_VALUE_COUNT] = {
-    {"state", &gameState},
-    {"level", &level},
-    {"lives", &lives},
-    {"score", &score},
-    {"bonus", &bonus},
-    {"timeLeft", &timeLeft},
-    {"playFrameCounter", &playFrameCounter},
-    {"swanFrameCounter", &swanFrameCounter},
-    {"flyerFrameCounter", &flyerFrameCounter},
-    {"masterVolume", &masterVolume},
-    {"loopDone", &loopDone},
+const SavedVariable SAVED_VARIABLES[SAVED_VARIABLE_COUNT] = {
+    {"state", &gameState, offsetof(GameSave, state), sizeof gameState},
+    {"level", &level, offsetof(GameSave, level), sizeof level},
+    {"lives", &lives, offsetof(GameSave, lives), sizeof lives},
+    {"score", &score, offsetof(GameSave, score), sizeof score},
+    {"bonus", &bonus, offsetof(GameSave, bonus), sizeof bonus},
+    {"timeLeft", &timeLeft, offsetof(GameSave, timeLeft), sizeof timeLeft},
+    {"playFrameCounter", &playFrameCounter, offsetof(GameSave, playFrameCounter), sizeof playFrameCounter},
+    {NULL, &runner, offsetof(GameSave, runner), sizeof runner},
+    {NULL, swans, offsetof(GameSave, swans), sizeof swans},
+    {"swanFrameCounter", &swanFrameCounter, offsetof(GameSave, swanFrameCounter), sizeof swanFrameCounter},
+    {NULL, &flyer, offsetof(GameSave, flyer), sizeof flyer},
+    {"flyerFrameCounter", &flyerFrameCounter, offsetof(GameSave, flyerFrameCounter), sizeof flyerFrameCounter},
+    {NULL, &lift, offsetof(GameSave, lift), sizeof lift},
+    {NULL, &playfield, offsetof(GameSave, playfield), sizeof playfield},
+    {NULL, &controls, offsetof(GameSave, controls), sizeof controls},
+    {NULL, &heldInputs, offsetof(GameSave, heldInputs), sizeof heldInputs},
+    {"masterVolume", &masterVolume, offsetof(GameSave, masterVolume), sizeof masterVolume},
+    {NULL, &frameEvent, offsetof(GameSave, frameEvent), sizeof frameEvent},
+    {NULL, &lastFrameTicks, offsetof(GameSave, lastFrameTicks), sizeof lastFrameTicks},
+    {"loopDone", &loopDone, offsetof(GameSave, loopDone), sizeof loopDone},
 };
 
 void resetProgram() {
@@ -27,13 +38,13 @@ void resetProgram() {
     score = 0;
     bonus = 0;
     timeLeft = 0;
-    runner = Runner{};
-    for (Swan& swan : swans) swan = Swan{};
+    runner = Runner();
+    for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) swans[slot] = Swan();
     swanFrameCounter = 0;
-    flyer = Flyer{};
+    flyer = Flyer();
     flyerFrameCounter = 0;
-    lift = Lift{};
-    playfield = Playfield{};
+    lift = Lift();
+    playfield = Playfield();
     newGameLevel = 0;
     resetFrameLoop();
     masterVolume = MAX_VOLUME;
@@ -42,50 +53,21 @@ void resetProgram() {
 }
 
 void saveGame(GameSave& save) {
-    save.state = gameState;
-    save.level = level;
-    save.lives = lives;
-    save.score = score;
-    save.bonus = bonus;
-    save.timeLeft = timeLeft;
-    save.playFrameCounter = playFrameCounter;
-    save.runner = runner;
-    std::memcpy(save.swans, swans, sizeof swans);
-    save.swanFrameCounter = swanFrameCounter;
-    save.flyer = flyer;
-    save.flyerFrameCounter = flyerFrameCounter;
-    save.lift = lift;
-    save.playfield = playfield;
-    save.controls = controls;
-    save.heldInputs = heldInputs;
-    save.masterVolume = masterVolume;
-    save.frameEvent = frameEvent;
-    save.lastFrameTicks = lastFrameTicks;
-    save.loopDone = loopDone;
+    char* saved = reinterpret_cast<char*>(&save);
+    for (int32_t i = 0; i < SAVED_VARIABLE_COUNT; ++i) {
+        const SavedVariable& variable = SAVED_VARIABLES[i];
+        std::memcpy(saved + variable.saveOffset, variable.game, variable.size);
+    }
     saveRandom(save.random);
 }
 
 void restoreGame(const GameSave& save) {
-    gameState = save.state;
-    level = save.level;
-    lives = save.lives;
-    score = save.score;
-    bonus = save.bonus;
-    timeLeft = save.timeLeft;
-    playFrameCounter = save.playFrameCounter;
-    runner = save.runner;
-    std::memcpy(swans, save.swans, sizeof swans);
-    swanFrameCounter = save.swanFrameCounter;
-    flyer = save.flyer;
-    flyerFrameCounter = save.flyerFrameCounter;
-    lift = save.lift;
-    playfield = save.playfield;
-    controls = save.controls;
-    heldInputs = save.heldInputs;
-    masterVolume = save.masterVolume;
+    const char* saved = reinterpret_cast<const char*>(&save);
+    for (int32_t i = 0; i < SAVED_VARIABLE_COUNT; ++i) {
+        const SavedVariable& variable = SAVED_VARIABLES[i];
+        std::memcpy(variable.game, saved + variable.saveOffset, variable.size);
+    }
+    // The mixer's channels follow the master volume put back.
     changeVolume(0);
-    frameEvent = save.frameEvent;
-    lastFrameTicks = save.lastFrameTicks;
-    loopDone = save.loopDone;
     restoreRandom(save.random);
 }

@@ -5,7 +5,8 @@
 
 #include <SDL.h>
 
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "actors/flyer.h"
 #include "actors/lift.h"
@@ -16,11 +17,6 @@
 #include "shell/game.h"
 #include "shell/random.h"
 #include "world/playfield.h"
-
-// The game's counters by name, for the state dump: the state, the level, the lives, the
-// score, the bonus, the time, the three frame counters, the master volume and loopDone.
-static const int32_t GAME_VALUE_COUNT = 11;
-extern const NamedValue GAME_VALUES[GAME_VALUE_COUNT];
 
 // Puts the whole program back as a fresh process has it before its first pass: every game
 // variable, the actors, the playfield, the frame loop's variables, the controls and held
@@ -58,3 +54,18 @@ struct GameSave {
 // takeOverRandom has succeeded.
 void saveGame(GameSave& save);
 void restoreGame(const GameSave& save);
+
+// One variable of the whole game: its name in the state dump, where the game keeps it, where
+// a GameSave keeps it and its size. The dump names the game's counters (each an int32_t) in
+// this order; the records have no name here, the dump lists them field by field.
+struct SavedVariable {
+    const char* dumpName;  // NULL: a record
+    void* game;
+    size_t saveOffset;
+    size_t size;
+};
+
+// Every variable saveGame copies out and restoreGame copies back, in GameSave's order; rand()'s
+// state is saved apart. A field added to GameSave needs its row here.
+static const int32_t SAVED_VARIABLE_COUNT = 20;
+extern const SavedVariable SAVED_VARIABLES[SAVED_VARIABLE_COUNT];

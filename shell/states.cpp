@@ -69,7 +69,7 @@ static void runTitle() {
 }
 
 static void runGetReady() {
-    SDL_FillRect(assets.screen, nullptr, 0);
+    SDL_FillRect(assets.screen, NULL, 0);
     drawCaption(GET_READY_SOURCE_Y, CAPTION_X, CAPTION_Y);
     drawCaption(SECOND_LINE_SOURCE_Y, SECOND_LINE_X, SECOND_LINE_Y);
     presentScreen();
@@ -100,15 +100,16 @@ static const PlayStep PLAY_STEPS[] = {
     {advanceFlyerAnimation, 0},
     {moveLift, 1},
 };
+static const int32_t PLAY_STEP_COUNT = sizeof PLAY_STEPS / sizeof PLAY_STEPS[0];
 
 void updateRunnerPartOfFrame() {
-    for (const PlayStep& step : PLAY_STEPS) {
-        if (step.runnerPart) step.run();
+    for (int32_t i = 0; i < PLAY_STEP_COUNT; ++i) {
+        if (PLAY_STEPS[i].runnerPart) PLAY_STEPS[i].run();
     }
 }
 
 void updatePlayingFrame() {
-    for (const PlayStep& step : PLAY_STEPS) step.run();
+    for (int32_t i = 0; i < PLAY_STEP_COUNT; ++i) PLAY_STEPS[i].run();
     if (gameState != STATE_LEVEL_DONE && timeLeft == 0) gameState = STATE_LIFE_LOST;
     if (controls.quit == 1) gameState = STATE_GAME_OVER;
 }

@@ -2,7 +2,7 @@
 // level tally and game over.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // What the bonus loses in play every fiftieth frame, and in the tally every frame, where the
 // score gains TALLY_POINTS.

@@ -4,6 +4,7 @@
 
 #include <SDL_mixer.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -82,6 +83,26 @@ TEST(Game, RestoredSaveReplaysTheSamePasses) {
         EXPECT_EQ(runPasses(400), first) << "attempt " << attempt;
     }
     stopHeadless();
+}
+
+// The table that the save, the restore and the dump's counters are made from covers the whole
+// GameSave: its rows lie in GameSave's order without overlapping, and all they and rand()'s
+// state leave out is the compiler's padding, less than the record's alignment, so a field
+// added to GameSave without its row fails here. The dump reads each named row as a counter.
+TEST(Game, SavedVariablesCoverTheWholeSave) {
+    size_t end = 0;
+    size_t covered = sizeof(GameSave{}.random);
+    for (int32_t i = 0; i < SAVED_VARIABLE_COUNT; ++i) {
+        const SavedVariable& variable = SAVED_VARIABLES[i];
+        EXPECT_GE(variable.saveOffset, end) << "row " << i << " lies before or over the row above it";
+        end = variable.saveOffset + variable.size;
+        covered += variable.size;
+        if (variable.dumpName != nullptr) {
+            EXPECT_EQ(variable.size, sizeof(int32_t)) << variable.dumpName;
+        }
+    }
+    EXPECT_LE(end, offsetof(GameSave, random));
+    EXPECT_LT(sizeof(GameSave) - covered, alignof(GameSave)) << "a field of GameSave has no row in SAVED_VARIABLES";
 }
 
 // After a whole game the program starts over as a fresh one: the same movie gives the same

@@ -2,6 +2,8 @@
 // level_tiles.cpp.
 #include "world/levels.h"
 
+#include <cstddef>
+
 const int32_t RUNNER_START[LAYOUT_COUNT][2] = {
     {70, 200},  // layout 0
     {70, 200},  // layout 1
@@ -35,21 +37,22 @@ void loadTiles(const int32_t tiles[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS]) {
 }
 
 LayoutTables builtInLayout(int32_t layout) {
-    return LayoutTables{LEVEL_TILES[layout], RUNNER_START[layout], SWAN_START[layout], LIFT_COLUMN[layout]};
+    LayoutTables tables = {LEVEL_TILES[layout], RUNNER_START[layout], SWAN_START[layout], LIFT_COLUMN[layout]};
+    return tables;
 }
 
-static const LayoutTables* layoutsPlayed = nullptr;
+static const LayoutTables* layoutsPlayed = NULL;
 static int32_t layoutsPlayedCount = 0;
 
 void playLayouts(const LayoutTables* layouts, int32_t count) {
-    layoutsPlayed = count > 0 ? layouts : nullptr;
-    layoutsPlayedCount = layoutsPlayed != nullptr ? count : 0;
+    layoutsPlayed = count > 0 ? layouts : NULL;
+    layoutsPlayedCount = layoutsPlayed != NULL ? count : 0;
 }
 
-int32_t layoutsInPlay() { return layoutsPlayed != nullptr ? layoutsPlayedCount : LAYOUT_COUNT; }
+int32_t layoutsInPlay() { return layoutsPlayed != NULL ? layoutsPlayedCount : LAYOUT_COUNT; }
 
 LayoutTables layoutInPlay(int32_t layout) {
-    return layoutsPlayed != nullptr ? layoutsPlayed[layout] : builtInLayout(layout);
+    return layoutsPlayed != NULL ? layoutsPlayed[layout] : builtInLayout(layout);
 }
 
 int32_t layoutOfLevel(int32_t level) { return level % layoutsInPlay(); }

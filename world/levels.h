@@ -2,7 +2,7 @@
 // in play: the built-in eight unless a program puts a level pack's in their place.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "world/playfield.h"
 

@@ -1,6 +1,7 @@
 // The pack file's reader and writer, and the pack in play.
 #include "world/pack.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "files/read_file.h"
@@ -40,12 +41,12 @@ static int32_t columnOf(const PackLine& line, size_t byte) {
 }
 
 static int32_t fail(PackReader& reader, const PackLine& line, size_t byte, const std::string& what) {
-    reader.fault = "line " + std::to_string(line.number) + ", column " + std::to_string(columnOf(line, byte)) + ": " + what;
+    reader.fault = "line " + wholeNumberText(line.number) + ", column " + wholeNumberText(columnOf(line, byte)) + ": " + what;
     return 0;
 }
 
 static int32_t failAtEnd(PackReader& reader, const std::string& what) {
-    reader.fault = "line " + std::to_string(reader.number + 1) + ": " + what;
+    reader.fault = "line " + wholeNumberText(reader.number + 1) + ": " + what;
     return 0;
 }
 
@@ -58,7 +59,7 @@ static int32_t nextLine(PackReader& reader, PackLine& line) {
         line.text = text.substr(reader.at, stop - reader.at);
         reader.at = newline == std::string::npos ? text.size() : newline + 1;
         line.number = ++reader.number;
-        if (!line.text.empty() && line.text.back() == '\r') line.text.pop_back();
+        if (!line.text.empty() && line.text[line.text.size() - 1] == '\r') line.text.erase(line.text.size() - 1);
         line.end = line.text.find('#');
         if (line.end == std::string::npos) line.end = line.text.size();
         while (line.end > 0 && (line.text[line.end - 1] == ' ' || line.text[line.end - 1] == '\t')) --line.end;
@@ -82,7 +83,10 @@ static int32_t splitWords(const PackLine& line, Word* words, int32_t most) {
         if (at >= line.end) break;
         size_t start = at;
         while (at < line.end && line.text[at] != ' ' && line.text[at] != '\t') ++at;
-        if (count < most) words[count] = Word{line.text.substr(start, at - start), start};
+        if (count < most) {
+            words[count].text = line.text.substr(start, at - start);
+            words[count].at = start;
+        }
         ++count;
     }
     return count;
@@ -97,7 +101,7 @@ static int32_t expectStatement(PackReader& reader, const PackLine& line, const c
     int32_t count = splitWords(line, words, most);
     if (words[0].text != keyword) return fail(reader, line, words[0].at, "expected " + quoted(form));
     if (count < 1 + values) {
-        return fail(reader, line, line.end, std::string(keyword) + " needs " + std::to_string(values) + " values: " +
+        return fail(reader, line, line.end, std::string(keyword) + " needs " + wholeNumberText(values) + " values: " +
                                                 quoted(form));
     }
     if (count > 1 + values) {
@@ -128,8 +132,8 @@ static int32_t readName(PackReader& reader, const PackLine& line, size_t start, 
         at += length;
     }
     if (characters > PACK_NAME_MOST_CHARACTERS) {
-        return fail(reader, line, start, "the pack's name has " + std::to_string(characters) + " characters; it may have 1 to " +
-                                             std::to_string(PACK_NAME_MOST_CHARACTERS));
+        return fail(reader, line, start, "the pack's name has " + wholeNumberText(characters) + " characters; it may have 1 to " +
+                                             wholeNumberText(PACK_NAME_MOST_CHARACTERS));
     }
     name = line.text.substr(start, line.end - start);
     return 1;
@@ -145,7 +149,7 @@ static int32_t readNameLine(PackReader& reader, Pack& pack) {
     }
     size_t start = line.text.find_first_not_of(" \t", after);
     if (start == std::string::npos || start >= line.end) {
-        return fail(reader, line, line.end, "the pack needs a name of 1 to " + std::to_string(PACK_NAME_MOST_CHARACTERS) +
+        return fail(reader, line, line.end, "the pack needs a name of 1 to " + wholeNumberText(PACK_NAME_MOST_CHARACTERS) +
                                                 " characters");
     }
     return readName(reader, line, start, pack.name);
@@ -154,15 +158,15 @@ static int32_t readNameLine(PackReader& reader, Pack& pack) {
 static int32_t readNumber(PackReader& reader, const PackLine& line, const Word& word, int32_t low, int32_t high,
                           const std::string& what, int32_t& value) {
     if (readWholeNumber(word.text, low, high, value)) return 1;
-    return fail(reader, line, word.at, what + " must be a whole number from " + std::to_string(low) + " to " +
-                                           std::to_string(high) + ", not " + quoted(word.text));
+    return fail(reader, line, word.at, what + " must be a whole number from " + wholeNumberText(low) + " to " +
+                                           wholeNumberText(high) + ", not " + quoted(word.text));
 }
 
 static int32_t readRunner(PackReader& reader, const PackLine& line, PackLayout& layout) {
     Word words[1 + SWAN_SLOTS + 1];
     if (!expectStatement(reader, line, "runner", 2, "runner X Y", words)) return 0;
-    return readNumber(reader, line, words[1], 0, INT32_MAX, "the runner's x", layout.runnerStart[0]) &&
-           readNumber(reader, line, words[2], 0, INT32_MAX, "the runner's y", layout.runnerStart[1]);
+    return readNumber(reader, line, words[1], 0, INT_MAX, "the runner's x", layout.runnerStart[0]) &&
+           readNumber(reader, line, words[2], 0, INT_MAX, "the runner's y", layout.runnerStart[1]);
 }
 
 static int32_t readSwans(PackReader& reader, const PackLine& line, PackLayout& layout) {
@@ -172,14 +176,14 @@ static int32_t readSwans(PackReader& reader, const PackLine& line, PackLayout& l
         const Word& word = words[1 + slot];
         size_t comma = word.text.find(',');
         if (comma == std::string::npos) {
-            return fail(reader, line, word.at, "swan slot " + std::to_string(slot) + " is C,R (column and row), not " +
+            return fail(reader, line, word.at, "swan slot " + wholeNumberText(slot) + " is C,R (column and row), not " +
                                                    quoted(word.text));
         }
         Word column = {word.text.substr(0, comma), word.at};
         Word row = {word.text.substr(comma + 1), word.at + comma + 1};
-        std::string what = "swan slot " + std::to_string(slot) + "'s ";
-        if (!readNumber(reader, line, column, 0, INT32_MAX, what + "column", layout.swanStart[slot][0]) ||
-            !readNumber(reader, line, row, 0, INT32_MAX, what + "row", layout.swanStart[slot][1])) {
+        std::string what = "swan slot " + wholeNumberText(slot) + "'s ";
+        if (!readNumber(reader, line, column, 0, INT_MAX, what + "column", layout.swanStart[slot][0]) ||
+            !readNumber(reader, line, row, 0, INT_MAX, what + "row", layout.swanStart[slot][1])) {
             return 0;
         }
     }
@@ -196,21 +200,21 @@ static int32_t readRow(PackReader& reader, const PackLine& line, PackLayout& lay
     Word words[1];
     size_t first = line.text.find_first_not_of(" \t");
     if (splitWords(line, words, 1) != 1) {
-        return fail(reader, line, first, "row " + std::to_string(row) + " is one word of " +
-                                             std::to_string(PLAYFIELD_COLUMNS) + " digits 0 to 4");
+        return fail(reader, line, first, "row " + wholeNumberText(row) + " is one word of " +
+                                             wholeNumberText(PLAYFIELD_COLUMNS) + " digits 0 to 4");
     }
     for (size_t i = 0; i < words[0].text.size(); ++i) {
         char digit = words[0].text[i];
         if (digit < '0' || digit > '4') {
-            return fail(reader, line, first + i, "row " + std::to_string(row) + " holds " + quoted(std::string(1, digit)) +
+            return fail(reader, line, first + i, "row " + wholeNumberText(row) + " holds " + quoted(std::string(1, digit)) +
                                                      ", no tile: the tiles are the digits 0 to 4");
         }
         if (static_cast<int32_t>(i) >= PLAYFIELD_COLUMNS) break;
         layout.tiles[row][i] = digit - '0';
     }
     if (static_cast<int32_t>(words[0].text.size()) != PLAYFIELD_COLUMNS) {
-        return fail(reader, line, first, "row " + std::to_string(row) + " has " + std::to_string(words[0].text.size()) +
-                                             " tiles; a row has " + std::to_string(PLAYFIELD_COLUMNS));
+        return fail(reader, line, first, "row " + wholeNumberText(row) + " has " + wholeNumberText(words[0].text.size()) +
+                                             " tiles; a row has " + wholeNumberText(PLAYFIELD_COLUMNS));
     }
     return 1;
 }
@@ -222,15 +226,15 @@ static int32_t readLayoutBody(PackReader& reader, PackLayout& layout, int32_t nu
     PackLine line;
     for (int32_t i = 0; i < 3; ++i) {
         if (!nextLine(reader, line)) {
-            return failAtEnd(reader, "the file ends in layout " + std::to_string(number) + ", before its " +
+            return failAtEnd(reader, "the file ends in layout " + wholeNumberText(number) + ", before its " +
                                          quoted(forms[i]) + " line");
         }
         if (!steps[i](reader, line, layout)) return 0;
     }
     for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
         if (!nextLine(reader, line)) {
-            return failAtEnd(reader, "the file ends in layout " + std::to_string(number) + " after " + std::to_string(row) +
-                                         " of its " + std::to_string(PLAYFIELD_ROWS) + " rows");
+            return failAtEnd(reader, "the file ends in layout " + wholeNumberText(number) + " after " + wholeNumberText(row) +
+                                         " of its " + wholeNumberText(PLAYFIELD_ROWS) + " rows");
         }
         if (!readRow(reader, line, layout, row)) return 0;
     }
@@ -242,7 +246,7 @@ int32_t readPack(const std::string& text, Pack& pack, std::string& fault) {
     pack.layoutCount = 0;
     PackReader reader = {&text, 0, 0, ""};
     if (static_cast<int64_t>(text.size()) > PACK_MOST_BYTES) {
-        fault = "the file is larger than " + std::to_string(PACK_MOST_BYTES / 1024) + " KiB";
+        fault = "the file is larger than " + wholeNumberText(PACK_MOST_BYTES / 1024) + " KiB";
         return 0;
     }
     int32_t read = readNameLine(reader, pack);
@@ -255,14 +259,14 @@ int32_t readPack(const std::string& text, Pack& pack, std::string& fault) {
         } else if (count > 1) {
             read = fail(reader, line, words[1].at, "unexpected " + quoted(words[1].text) + " after " + quoted("layout"));
         } else if (pack.layoutCount >= PACK_MOST_LAYOUTS) {
-            read = fail(reader, line, words[0].at, "a pack holds at most " + std::to_string(PACK_MOST_LAYOUTS) + " layouts");
+            read = fail(reader, line, words[0].at, "a pack holds at most " + wholeNumberText(PACK_MOST_LAYOUTS) + " layouts");
         } else {
             read = readLayoutBody(reader, pack.layouts[pack.layoutCount], pack.layoutCount + 1);
             if (read) ++pack.layoutCount;
         }
     }
     if (read && pack.layoutCount == 0) {
-        read = failAtEnd(reader, "the pack holds no layout; it needs 1 to " + std::to_string(PACK_MOST_LAYOUTS));
+        read = failAtEnd(reader, "the pack holds no layout; it needs 1 to " + wholeNumberText(PACK_MOST_LAYOUTS));
     }
     fault = reader.fault;
     return read;
@@ -278,12 +282,12 @@ static std::string layoutsText(const Pack& pack) {
     std::string text;
     for (int32_t i = 0; i < pack.layoutCount; ++i) {
         const PackLayout& layout = pack.layouts[i];
-        text += "\nlayout\nrunner " + std::to_string(layout.runnerStart[0]) + " " + std::to_string(layout.runnerStart[1]) +
+        text += "\nlayout\nrunner " + wholeNumberText(layout.runnerStart[0]) + " " + wholeNumberText(layout.runnerStart[1]) +
                 "\nswans";
         for (int32_t slot = 0; slot < SWAN_SLOTS; ++slot) {
-            text += " " + std::to_string(layout.swanStart[slot][0]) + "," + std::to_string(layout.swanStart[slot][1]);
+            text += " " + wholeNumberText(layout.swanStart[slot][0]) + "," + wholeNumberText(layout.swanStart[slot][1]);
         }
-        text += "\nlift " + std::to_string(layout.liftColumn) + "\n";
+        text += "\nlift " + wholeNumberText(layout.liftColumn) + "\n";
         for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
             for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
                 text += static_cast<char>('0' + layout.tiles[row][column]);
@@ -303,8 +307,8 @@ static const uint64_t DIGEST_PRIME = 1099511628211ull;
 std::string packDigest(const Pack& pack) {
     std::string text = layoutsText(pack);
     uint64_t hash = DIGEST_OFFSET;
-    for (char c : text) {
-        hash ^= static_cast<unsigned char>(c);
+    for (size_t i = 0; i < text.size(); ++i) {
+        hash ^= static_cast<unsigned char>(text[i]);
         hash *= DIGEST_PRIME;
     }
     char hex[17];
@@ -314,7 +318,8 @@ std::string packDigest(const Pack& pack) {
 
 LayoutTables packLayoutTables(const Pack& pack, int32_t layout) {
     const PackLayout& tables = pack.layouts[layout];
-    return LayoutTables{tables.tiles, tables.runnerStart, tables.swanStart, tables.liftColumn};
+    LayoutTables fromPack = {tables.tiles, tables.runnerStart, tables.swanStart, tables.liftColumn};
+    return fromPack;
 }
 
 void builtInPack(Pack& pack, const std::string& name) {
@@ -346,4 +351,4 @@ void playPack(const Pack& pack) {
     packPlayed = 1;
 }
 
-const Pack* packInPlay() { return packPlayed ? &played : nullptr; }
+const Pack* packInPlay() { return packPlayed ? &played : NULL; }

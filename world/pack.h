@@ -14,7 +14,7 @@
 //   27 lines of 20 digits 0 to 4    the tiles, row 0 first
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 #include <string>
 
 #include "world/levels.h"

@@ -1,7 +1,7 @@
 // Eggs and grain taken by the runner, the score and the extra lives.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 static const int32_t EGG_POINTS = 100;
 static const int32_t GRAIN_POINTS = 50;

@@ -2,14 +2,14 @@
 // bounded queries below (the layout copy and the tile drawing walk the cells directly).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 enum TileCode {
     TILE_EMPTY = 0,
     TILE_FLOOR = 1,
     TILE_LADDER = 2,
     TILE_EGG = 3,
-    TILE_GRAIN = 4,
+    TILE_GRAIN = 4
 };
 
 static const int32_t PLAYFIELD_COLUMNS = 20;

@@ -1,7 +1,7 @@
 // The level reset: every actor back at its start for the current level.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 // The flyer stays in its cage up to this level, the last of the first cycle.
 static const int32_t LAST_CAGED_LEVEL = 7;

@@ -12,8 +12,9 @@ int main(int argc, char** argv) {
         std::fprintf(help ? stdout : stderr, "usage: eggrun-files\nPrints the files the game loads, one per line.\n");
         return help ? 0 : 2;
     }
-    for (const SheetFile& file : SHEET_FILES) std::printf("%s\n", file.path);
+    // Index loops: the handheld's build compiles this program as C++98 too.
+    for (int i = 0; i < SHEET_COUNT; ++i) std::printf("%s\n", SHEET_FILES[i].path);
     std::printf("%s\n", ICON_FILE);
-    for (const SoundFile& file : SOUND_FILES) std::printf("%s\n", file.path);
+    for (int i = 0; i < SOUND_COUNT; ++i) std::printf("%s\n", SOUND_FILES[i].path);
     return 0;
 }
