@@ -315,6 +315,7 @@
   window.eggrunPage = {
     run,
     pass(pass, state, runnerX, runnerY) {
+      if (mode === 'play') eggrunScores.passed(state, currentMovie);
       run.passes = pass + 1;
       run.state = state;
       run.runnerX = runnerX;
@@ -788,6 +789,7 @@
       if (mode === 'play' && pack.start > 0) moduleArguments.push('--start-level', String(pack.start));
     }
     window.Module.preRun = preRun;
+    eggrunScores.start(pack === null ? null : pack.digest, openMovie);
     if (movieText !== null) {
       preRun.push(() => window.Module.FS.writeFile(MOVIE_FILE, movieText));
     } else {

@@ -9,7 +9,7 @@ endif()
 
 # The page's own files, everything it needs to start and play; the replays' movies/ stay on
 # the server.
-set(KEPT_FILES index.html shared.js page.js page.css eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
+set(KEPT_FILES index.html shared.js page.js page.css scores.js scores.css eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
   icon-192.png icon-512.png)
 
 set(contents "")
