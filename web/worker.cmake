@@ -8,8 +8,9 @@ if(NOT SITE OR NOT TEMPLATE)
 endif()
 
 # The page's own files, everything it needs to start and play; the replays' movies/ stay on
-# the server.
-set(KEPT_FILES index.html shared.js page.js page.css scores.js scores.css eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
+# the server, and so do the high-score table's script and styles, which the page loads only
+# when the service that serves it answers.
+set(KEPT_FILES index.html shared.js page.js page.css scores.js eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
   icon-192.png icon-512.png)
 
 set(contents "")

@@ -103,13 +103,15 @@ class Service:
 
     def start(self):
         log = open(self.log_path, "a")
+        # A start again appends to the log: only what this start writes counts.
+        self.log_start = log.tell()
         self.process = subprocess.Popen([self.binary] + self.arguments, stdout=log, stderr=subprocess.STDOUT)
         wanted = "eggrun-scores: listening on http://127.0.0.1:%d/" % self.port
 
         def listening():
             if self.process.poll() is not None:
                 raise Failure("eggrun-scores ended with status %d: %s" % (self.process.returncode, self.output()[-2000:]))
-            return wanted in self.output()
+            return wanted in self.output()[self.log_start:]
         wait_for("eggrun-scores to listen on %d" % self.port, listening)
 
     def output(self):

@@ -13,6 +13,7 @@ from cluster import Client, Failure
 MOST_RETRY_WAIT = 1.0
 ERROR_RETRY_WAIT = 0.2
 READ_EVERY = 0.05
+READER_ADDRESS = "127.0.0.250"
 DECIDE_SECONDS = 900
 
 
@@ -74,7 +75,8 @@ class Load:
                     break
 
     def read_tables(self):
-        client = Client(self.nginx)
+        # From an address of its own: the limit per address counts its reads alone.
+        client = Client(self.nginx, source=READER_ADDRESS)
         while self.reading:
             started = time.monotonic()
             try:
@@ -114,8 +116,8 @@ class Load:
             lock = threading.Lock()
             share = [pending[i::clients] for i in range(clients)]
 
-            def ask(indices):
-                client = Client(self.nginx)
+            def ask(indices, number):
+                client = Client(self.nginx, source="127.0.1.%d" % (number + 1))
                 for index in indices:
                     status, _, record = client.json("GET", "/api/games/" + self.taken[index][1])
                     with lock:
@@ -124,7 +126,7 @@ class Load:
                         else:
                             still.append(index)
                 client.close()
-            threads = [threading.Thread(target=ask, args=(indices,)) for indices in share]
+            threads = [threading.Thread(target=ask, args=(indices, number)) for number, indices in enumerate(share)]
             for thread in threads:
                 thread.start()
             for thread in threads:
