@@ -11,6 +11,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 
+#include <strings.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,7 @@ struct HttpServer {
         int32_t cut;
     };
     std::map<MHD_Connection*, Open> connections;
+    int32_t requestsInFlight;  // begun and not yet answered and done
     std::thread sweeper;
     std::mutex sweepLock;
     std::condition_variable sweepWake;
@@ -43,7 +46,8 @@ struct HttpServer {
 struct Request {
     std::string body;
     int32_t tooBig;
-    int32_t answered;  // an answer was queued before the body was all read
+    int32_t answered;    // an answer was queued before the body was all read
+    int32_t retryAfter;  // over the rate: the seconds to wait, and the body is not kept
 };
 
 int32_t nameAllowed(const std::string& name) {
@@ -161,8 +165,15 @@ static int32_t isGameId(const std::string& id) {
 
 static const char NO_SUCH_GAME[] = "No game has this ID.";
 
+static const char TOO_BIG[] = "The recording is larger than 1 MiB.";
+
 static MHD_Result answerPost(Service& service, MHD_Connection* connection, Request& request) {
-    if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, "The recording is larger than 1 MiB.");
+    if (request.retryAfter > 0) {
+        return sendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
+                         "Too many games from your address this minute; please wait a little and send it again.",
+                         request.retryAfter);
+    }
+    if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
     const char* nameValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "name");
     std::string name = nameValue != nullptr ? nameValue : "";
     if (!nameAllowed(name)) {
@@ -349,6 +360,10 @@ static MHD_Result answerFile(Service& service, MHD_Connection* connection, const
     return queued;
 }
 
+// How long a stopping server waits for the requests it has begun, and how often it looks.
+static const int32_t STOP_GRACE_SECONDS = 10;
+static const int32_t STOP_POLL_MS = 20;
+
 static const char GAMES_PATH[] = "/api/games";
 static const char GAME_PREFIX[] = "/api/games/";
 static const char TABLES_PATH[] = "/api/tables";
@@ -364,28 +379,31 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
     int32_t get = std::strcmp(method, MHD_HTTP_METHOD_GET) == 0 || std::strcmp(method, MHD_HTTP_METHOD_HEAD) == 0;
     Request* request = static_cast<Request*>(*context);
     if (request == nullptr) {
-        // The headers are in; the body, if any, comes in the next calls.
+        // The headers are in; the body, if any, comes in the next calls. A client that waits
+        // to be told to send it (Expect: 100-continue) is refused an oversized body at once;
+        // any other is answered once its body is read, or it would miss the answer.
         request = new Request{};
         *context = request;
+        {
+            std::lock_guard<std::mutex> hold(server.connectionsLock);
+            server.requestsInFlight += 1;
+        }
         if (post && path == GAMES_PATH) {
-            int32_t wait = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
-            if (wait > 0) {
-                request->answered = 1;
-                return sendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
-                                 "Too many games from your address this minute; please wait a little and send it again.",
-                                 wait);
-            }
+            request->retryAfter = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
-            if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES) {
+            const char* expect = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_EXPECT);
+            if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES && expect != nullptr &&
+                strcasecmp(expect, "100-continue") == 0) {
                 request->answered = 1;
-                return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, "The recording is larger than 1 MiB.");
+                return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
             }
         }
         return MHD_YES;
     }
     if (*uploadSize > 0) {
-        // The cap holds while the body is read: what is over it is never kept.
-        if (!request->answered && !request->tooBig) {
+        // The cap holds while the body is read: what is over it is read and never kept, and a
+        // client that sends on and on meets the request's deadline.
+        if (!request->answered && !request->tooBig && request->retryAfter == 0) {
             if (static_cast<int64_t>(request->body.size() + *uploadSize) > MOST_BODY_BYTES) {
                 request->tooBig = 1;
                 request->body.clear();
@@ -417,10 +435,12 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
 static void requestDone(void* serverPointer, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code) {
     (void)code;
     HttpServer& server = *static_cast<HttpServer*>(serverPointer);
+    if (*context == nullptr) return;
     delete static_cast<Request*>(*context);
     *context = nullptr;
     // The connection's next request starts its own time.
     std::lock_guard<std::mutex> hold(server.connectionsLock);
+    server.requestsInFlight -= 1;
     auto open = server.connections.find(connection);
     if (open != server.connections.end()) open->second.requestStarted = monotonicMs();
 }
@@ -460,7 +480,8 @@ HttpServer* startHttp(Service& service, int listenSocket, std::string& error) {
     HttpServer* server = new HttpServer{};
     server->service = &service;
     server->sweeping = 1;
-    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG;
+    // ITC: the server can stop taking connections and still finish the requests it has.
+    unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_USE_ITC;
     // Behind a proxy every connection comes from it: the proxy limits its clients' connections.
     unsigned int perAddress = service.options.trustProxy.empty() ? MOST_CONNECTIONS_PER_ADDRESS : 0;
     server->daemon = MHD_start_daemon(
@@ -481,6 +502,17 @@ HttpServer* startHttp(Service& service, int listenSocket, std::string& error) {
 
 void stopHttp(HttpServer* server) {
     if (server == nullptr) return;
+    // No new connection is taken (the listening socket stays the caller's to close); the
+    // requests begun are given a while to be answered.
+    MHD_quiesce_daemon(server->daemon);
+    int64_t deadline = monotonicMs() + STOP_GRACE_SECONDS * 1000;
+    while (monotonicMs() < deadline) {
+        {
+            std::lock_guard<std::mutex> hold(server->connectionsLock);
+            if (server->requestsInFlight <= 0) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(STOP_POLL_MS));
+    }
     MHD_stop_daemon(server->daemon);
     {
         std::lock_guard<std::mutex> hold(server->sweepLock);

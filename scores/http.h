@@ -11,7 +11,8 @@ struct HttpServer;
 
 // Starts serving on the listening socket. Null with error set when it cannot.
 HttpServer* startHttp(Service& service, int listenSocket, std::string& error);
-// Stops taking connections, finishes the requests in flight and closes.
+// Stops taking connections, finishes the requests in flight (for a while at most) and closes
+// every connection; the listening socket is left open for the caller to close.
 void stopHttp(HttpServer* server);
 
 // Whether name may stand in a table: 1 to 12 of A-Z a-z 0-9, space, '.', '-', '_'.

@@ -254,21 +254,19 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
 
 static int32_t postgresDecideGame(Store* base, const std::string& id, const Verdict& verdict) {
     PostgresStore* store = asPostgres(base);
-    if (!store->claiming || !connected(store)) {
-        store->error = "the game's claim was lost with the connection";
-        return STORE_DOWN;
-    }
+    // A claim lost with its connection (the server restarted) leaves the update to stand
+    // alone: the game may be claimed elsewhere meanwhile, but only one verdict is written.
+    if (!connected(store)) return STORE_DOWN;
     Parameters parameters;
     parameters.text(id);
     parameters.number(verdict.status);
-    int verified = verdict.status == GAME_VERIFIED;
     parameters.number(verdict.score);
     parameters.number(verdict.level);
     parameters.number(verdict.passes);
     parameters.text(verdict.reason);
     parameters.text(verdict.decided);
     parameters.number(GAME_PENDING);
-    parameters.number(verified);
+    parameters.number(verdict.status == GAME_VERIFIED);
     Result result;
     int done = run(store, result,
                    "UPDATE games SET status = $2::integer,"
@@ -278,15 +276,16 @@ static int32_t postgresDecideGame(Store* base, const std::string& id, const Verd
                    " reason = CASE WHEN $9::integer = 1 THEN NULL ELSE $6::text END,"
                    " decided = $7 WHERE id = $1 AND status = $8::integer",
                    parameters, PGRES_COMMAND_OK, 0);
-    done = done && command(store, "COMMIT");
-    int32_t answer = done ? STORE_DONE : STORE_DOWN;
-    // A failed commit has ended the transaction; a failed update leaves it to roll back.
-    if (done) {
-        store->claiming = 0;
-    } else {
-        postgresReleaseClaim(base);
+    if (store->claiming) {
+        if (done) {
+            done = command(store, "COMMIT");
+            // A commit that failed has ended the transaction too.
+            store->claiming = 0;
+        } else {
+            postgresReleaseClaim(base);
+        }
     }
-    return answer;
+    return done ? STORE_DONE : STORE_DOWN;
 }
 
 static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {

@@ -39,7 +39,11 @@ std::string recordingVersion(const std::string& text) {
 
 std::string submissionFault(const std::string& body, Movie& movie) {
     if (body.empty()) return "The recording is empty: send the movie file the game wrote.";
-    if (body.find('\0') != std::string::npos) return "This is not a recording: it holds binary data, not lines of text.";
+    for (unsigned char c : body) {
+        if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7f) {
+            return "This is not a recording: it holds binary data, not lines of text.";
+        }
+    }
     std::string error;
     if (!parseMovie(body, movie, error)) return "This is not a recording the game can play: " + error + ".";
     // A cut-off last line is forgiven when a movie is played, but a recording sent for the
@@ -56,6 +60,48 @@ static int32_t fileExists(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// Reads and proves every *.pack in levelsFolder, and writes each, as it was read and proven,
+// into the work folder: the runner plays that copy without proving it again.
+static int32_t takePacks(Verifier& verifier, const std::string& levelsFolder, std::string& error) {
+    DIR* folder = opendir(levelsFolder.c_str());
+    if (folder == nullptr) {
+        error = "cannot read the folder of level packs " + levelsFolder;
+        return 0;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".pack") == 0) names.push_back(name);
+    }
+    closedir(folder);
+    for (const std::string& name : names) {
+        std::string path = levelsFolder + "/" + name;
+        Pack pack;
+        std::string fault;
+        if (!loadPack(path, pack, fault)) {
+            error = "the level pack " + path + " cannot be read: " + fault;
+            return 0;
+        }
+        std::vector<PackBreach> breaches = provePackLayouts(pack, nullptr);
+        if (!breaches.empty()) {
+            error = "the level pack " + path + " is not sound: eggrun-levels " + path + " says why";
+            return 0;
+        }
+        std::string digest = packDigest(pack);
+        std::string copy = verifier.workFolder + "/" + digest + ".pack";
+        std::string text = packText(pack);
+        FILE* file = std::fopen(copy.c_str(), "wb");
+        int written = file != nullptr && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file != nullptr && std::fclose(file) != 0) written = 0;
+        if (!written) {
+            error = "cannot write " + copy;
+            return 0;
+        }
+        verifier.packs[digest] = TakenPack{pack.name, copy};
+    }
+    return 1;
+}
+
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error) {
     verifier.runner = runner;
@@ -70,40 +116,16 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
                 " (--assets DIR: the folder holding graphics/)";
         return 0;
     }
-    if (!levelsFolder.empty()) {
-        DIR* folder = opendir(levelsFolder.c_str());
-        if (folder == nullptr) {
-            error = "cannot read the folder of level packs " + levelsFolder;
-            return 0;
-        }
-        std::vector<std::string> names;
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name.size() > 5 && name.compare(name.size() - 5, 5, ".pack") == 0) names.push_back(name);
-        }
-        closedir(folder);
-        for (const std::string& name : names) {
-            std::string path = levelsFolder + "/" + name;
-            Pack pack;
-            std::string fault;
-            if (!loadPack(path, pack, fault)) {
-                error = "the level pack " + path + " cannot be read: " + fault;
-                return 0;
-            }
-            std::vector<PackBreach> breaches = provePackLayouts(pack, nullptr);
-            if (!breaches.empty()) {
-                error = "the level pack " + path + " is not sound: eggrun-levels " + path + " says why";
-                return 0;
-            }
-            verifier.packs[packDigest(pack)] = TakenPack{pack.name, path};
-        }
-    }
     char folder[] = "/tmp/eggrun-scores-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         error = std::string("cannot make a work folder: ") + std::strerror(errno);
         return 0;
     }
     verifier.workFolder = folder;
+    if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
+        stopVerifier(verifier);
+        return 0;
+    }
     return 1;
 }
 
@@ -134,10 +156,14 @@ static int64_t nowMs() {
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// How often a replay looks whether the service is stopping, in milliseconds.
+static const int32_t STOP_CHECK_MS = 200;
+
 // How the runner's process ended.
 struct RunnerExit {
     int32_t started;    // 0: it could not be started
     int32_t timedOut;   // 1: it outran the wall time and was killed
+    int32_t stopped;    // 1: the service is stopping and killed it
     int32_t status;     // waitpid's status
     std::string output;
     std::string messages;
@@ -145,7 +171,7 @@ struct RunnerExit {
 
 // Runs the runner with arguments in a process group of its own, under the limits, and reads
 // what it writes.
-static RunnerExit runRunner(const std::vector<std::string>& arguments) {
+static RunnerExit runRunner(const std::vector<std::string>& arguments, const std::atomic<int>& stopping) {
     RunnerExit exit = {};
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -193,7 +219,12 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments) {
             exit.timedOut = 1;
             break;
         }
-        if (poll(reading, 2, static_cast<int>(left)) < 0 && errno != EINTR) break;
+        if (stopping) {
+            exit.stopped = 1;
+            break;
+        }
+        int slice = static_cast<int>(left < STOP_CHECK_MS ? left : STOP_CHECK_MS);
+        if (poll(reading, 2, slice) < 0 && errno != EINTR) break;
         for (int i = 0; i < 2; ++i) {
             if (reading[i].fd < 0 || reading[i].revents == 0) continue;
             char buffer[4096];
@@ -210,11 +241,13 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments) {
     for (int i = 0; i < 2; ++i) {
         if (reading[i].fd >= 0) close(reading[i].fd);
     }
-    // The whole group goes: the runner and any worker of its own.
-    if (exit.timedOut) kill(-child, SIGKILL);
+    // The whole group goes, the runner and anything it started: one that outran its time or
+    // that the stopping service ends, and anything a runner that has finished left behind.
+    // The runner is not yet reaped, so the group's number is still its own. A runner that
+    // closed its output is exiting already, and its status stands.
+    kill(-child, SIGKILL);
     while (waitpid(child, &exit.status, 0) < 0 && errno == EINTR) {
     }
-    if (!exit.timedOut) kill(-child, SIGKILL);
     return exit;
 }
 
@@ -255,7 +288,7 @@ static std::string lastMessage(const std::string& messages) {
     return start == std::string::npos ? text : text.substr(start + 1);
 }
 
-Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker) {
+Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping) {
     Movie movie;
     std::string fault = submissionFault(game.movie, movie);
     if (!fault.empty()) return rejected(fault);
@@ -296,13 +329,17 @@ Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t wo
         arguments.push_back(verifier.assets);
     }
     if (!packPath.empty()) {
-        arguments.push_back("--levels");
+        arguments.push_back("--proven-levels");
         arguments.push_back(packPath);
     }
-    RunnerExit exit = runRunner(arguments);
+    RunnerExit exit = runRunner(arguments, stopping);
     unlink(moviePath.c_str());
     if (!exit.started) {
         verdict.reason = "cannot start the headless runner " + verifier.runner;
+        return verdict;
+    }
+    if (exit.stopped) {
+        verdict.reason = "the service stopped during the replay";
         return verdict;
     }
     if (exit.timedOut) {

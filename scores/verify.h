@@ -3,6 +3,7 @@
 // the runner's summary.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,7 +14,7 @@
 // A level pack whose games the service takes.
 struct TakenPack {
     std::string name;
-    std::string path;
+    std::string path;  // the copy in the work folder that the runner plays
 };
 
 struct Verifier {
@@ -23,8 +24,9 @@ struct Verifier {
     std::map<std::string, TakenPack> packs;  // by digest
 };
 
-// Checks the runner and the assets, and reads every *.pack in levelsFolder ("" for none),
-// proving each as the game does. Returns 1, or 0 with error set.
+// Checks the runner and the assets, makes the work folder, and reads every *.pack in
+// levelsFolder ("" for none), proving each once, as the game does. Returns 1, or 0 with error
+// set.
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error);
 // Removes the work folder.
@@ -38,4 +40,5 @@ std::string recordingVersion(const std::string& text);
 std::string submissionFault(const std::string& body, Movie& movie);
 
 // Replays the claimed game with worker's own files and gives the verdict (without its time).
-Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker);
+// A replay under way when stopping becomes 1 is stopped, and the verdict is GAME_PENDING.
+Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping);

@@ -14,6 +14,8 @@ static void sleepFor(Service& service, int32_t ms) {
 
 static void runWorker(Service& service, int32_t worker) {
     Store* store = nullptr;
+    // A database that refuses is said once, and again once it takes games.
+    int32_t refused = 0;
     while (!service.stopping) {
         if (store == nullptr) {
             std::string error;
@@ -27,15 +29,23 @@ static void runWorker(Service& service, int32_t worker) {
         ClaimedGame game;
         int32_t claimed = storeClaimGame(store, game);
         if (claimed == STORE_MISSING) {
+            if (refused) std::fprintf(stderr, "eggrun-scores: worker %d: the database takes games again\n", worker);
+            refused = 0;
             sleepFor(service, WORKER_POLL_MS);
             continue;
         }
         if (claimed != STORE_DONE) {
-            std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker, storeLastError(store).c_str());
+            if (!refused) {
+                std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
+                             storeLastError(store).c_str());
+            }
+            refused = 1;
             sleepFor(service, WORKER_POLL_MS);
             continue;
         }
-        Verdict verdict = verifyGame(service.verifier, game, worker);
+        if (refused) std::fprintf(stderr, "eggrun-scores: worker %d: the database takes games again\n", worker);
+        refused = 0;
+        Verdict verdict = verifyGame(service.verifier, game, worker, service.stopping);
         if (service.stopping) {
             storeReleaseClaim(store);
             break;
@@ -53,6 +63,11 @@ static void runWorker(Service& service, int32_t worker) {
             std::fprintf(stderr, "eggrun-scores: worker %d: the verdict on game %s could not be written: %s\n", worker,
                          game.id.c_str(), storeLastError(store).c_str());
             sleepFor(service, WORKER_POLL_MS);
+        } else if (verdict.status == GAME_VERIFIED) {
+            std::fprintf(stderr, "eggrun-scores: game %s verified: score %d, level %d\n", game.id.c_str(), verdict.score,
+                         verdict.level);
+        } else {
+            std::fprintf(stderr, "eggrun-scores: game %s rejected: %s\n", game.id.c_str(), verdict.reason.c_str());
         }
     }
     closeStore(store);

@@ -179,9 +179,10 @@ std::vector<Screen> fewScreens(const std::vector<Screen>& taken) {
 // Replays the movie from program start for at most maxPasses passes (0: until the movie's
 // last event and some way past it), or until the loop ends, and digests the run. A screen is
 // taken at the end of each stretch and after the last pass. A movie that names a level pack
-// plays on it; others on `layouts` when given, else on the built-in eight.
+// plays on it; others on `layouts` when given, else on the built-in eight. drawn 0 replays
+// without drawing, as the high-score service does.
 Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, std::string& error,
-              const Pack* layouts = nullptr) {
+              const Pack* layouts = nullptr, int32_t drawn = 1) {
     Digest digest;
     digest.startLevel = startLevel;
     Movie movie;
@@ -199,7 +200,10 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
         return digest;
     }
     if (movie.packDigest.empty() && layouts != nullptr) playPack(*layouts);
-    if (startHeadless(sourceDir().c_str(), startLevel, movie.events) != 0) {
+    drawHeadlessFrames(drawn);
+    int32_t started = startHeadless(sourceDir().c_str(), startLevel, movie.events);
+    drawHeadlessFrames(1);
+    if (started != 0) {
         error = "the pictures did not load";
         return digest;
     }
@@ -299,6 +303,21 @@ TEST_P(MovieDigest, MatchesWithTheBuiltInLayoutsReadBackAsAPack) {
     Digest now = replay(name, stored.startLevel, stored.passes, error, &read);
     ASSERT_EQ(error, "");
     expectSameRun(name, stored, now, " with the built-in layouts as a pack");
+}
+
+// Replayed without drawing, as the high-score service replays a game, every movie reaches the
+// same state after every pass as with its frames drawn: drawing changes no state, and the
+// clock's sleeps and the silent sound's waits are the same either way.
+TEST_P(MovieDigest, MatchesWithoutDrawing) {
+    const std::string name = GetParam();
+    Digest stored;
+    ASSERT_EQ(readDigest(moviesDir() + "/" + name + ".digest", stored), "");
+    std::string error;
+    Digest now = replay(name, stored.startLevel, stored.passes, error, nullptr, 0);
+    ASSERT_EQ(error, "");
+    // No frame was drawn to compare.
+    stored.screens.clear();
+    expectSameRun(name, stored, now, " without drawing");
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {

@@ -31,6 +31,7 @@ struct Options {
     std::string assetRoot;
     std::string bestScorePath;  // none: no best score is read, shown or written
     std::string packPath;       // --levels: a level pack in place of the built-in layouts
+    std::string provenPackPath; // --proven-levels: one its caller has proven, played unproven
     int demo = 0;
     std::string summaryPath;    // --summary: one line on how the run ended and which games ended
     int drawing = 1;            // --no-drawing: 0
@@ -39,11 +40,11 @@ struct Options {
 static const char USAGE[] =
     "usage: eggrun-sim [--events FILE] [--passes N] [--start-level N] [--dump FILE|-]\n"
     "                  [--shot P:FILE]... [--assets DIR] [--best-score FILE] [--demo]\n"
-    "                  [--levels FILE] [--summary FILE|-] [--no-drawing]\n";
+    "                  [--levels FILE | --proven-levels FILE] [--summary FILE|-] [--no-drawing]\n";
 
 static const char* const FLAGS[] = {"--demo", "--no-drawing", nullptr};
 static const char* const VALUED[] = {"--events", "--passes", "--start-level", "--dump", "--shot", "--assets",
-                                     "--best-score", "--levels", "--summary", nullptr};
+                                     "--best-score", "--levels", "--summary", "--proven-levels", nullptr};
 
 static int parseOptions(int argc, char** argv, Options& options) {
     CommandLine line = readCommandLine(argc, argv, "eggrun-sim", USAGE, FLAGS, VALUED);
@@ -72,14 +73,35 @@ static int parseOptions(int argc, char** argv, Options& options) {
             options.bestScorePath = value;
         } else if (option == "--levels") {
             options.packPath = value;
+        } else if (option == "--proven-levels") {
+            options.provenPackPath = value;
         } else {
             options.assetRoot = value;
         }
+    }
+    if (read == 0 && !options.packPath.empty() && !options.provenPackPath.empty()) {
+        return refuseCommandLine(line, "--levels and --proven-levels name one pack: give one of them");
     }
     if (read == 0 && !options.drawing && !options.shots.empty()) {
         return refuseCommandLine(line, "--shot needs the frames drawn: leave out --no-drawing");
     }
     return read == 0;
+}
+
+// A pack its caller has proven already (the high-score service proves its packs once, at its
+// start): read and played without proving it again, and the movie refused when it names
+// another pack. Returns 0, or 2 once it has said why.
+static int32_t playProvenPack(const std::string& path, Pack& pack, const Movie& movie, const std::string& moviePath) {
+    std::string fault;
+    if (!loadPack(path, pack, fault)) {
+        std::fprintf(stderr, "eggrun-sim: %s: %s\n", path.c_str(), fault.c_str());
+        return 2;
+    }
+    playPack(pack);
+    fault = moviePackFault(movie);
+    if (fault.empty()) return 0;
+    std::fprintf(stderr, "eggrun-sim: %s: %s\n", moviePath.c_str(), fault.c_str());
+    return 2;
 }
 
 // Opens FILE for writing, or standard output for "-"; says why on stderr when it cannot.
@@ -105,7 +127,12 @@ int main(int argc, char** argv) {
     Movie movie;
     if (!loadProgramMovie("eggrun-sim", options.eventsPath, movie)) return 2;
     static Pack pack;
-    int32_t gate = playPackAndMovie("eggrun-sim", options.packPath, pack, movie, options.eventsPath);
+    int32_t gate = 0;
+    if (!options.provenPackPath.empty()) {
+        gate = playProvenPack(options.provenPackPath, pack, movie, options.eventsPath);
+    } else {
+        gate = playPackAndMovie("eggrun-sim", options.packPath, pack, movie, options.eventsPath);
+    }
     if (gate != 0) return gate;
     FILE* dump = nullptr;
     if (!options.dumpPath.empty() && (dump = openOutput(options.dumpPath, "--dump")) == nullptr) return 2;
