@@ -312,12 +312,12 @@ const eggrunScoresTable = (() => {
   }
 
   // Shows the table the service answered with (answer: {status, body}) and sends the games
-  // kept from earlier visits.
-  function open(fromScores, pack, open, answer) {
+  // kept from earlier visits; replay(title, text) replays a movie in the page.
+  function open(fromScores, pack, replay, answer) {
     shared = fromScores;
     state = shared.state;
     tableKey = pack;
-    openMovie = open;
+    openMovie = replay;
     if (answer.status === 200 && Array.isArray(answer.body.entries)) showTable(answer.body);
     else showRefusal(answer);
     section.hidden = false;

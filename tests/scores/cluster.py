@@ -1,8 +1,7 @@
 """The high-score service as it is deployed, on loopback, for tests and the benchmark: a
-PostgreSQL cluster made with initdb in a temporary folder (run as the postgres user when this
-runs as root), eggrun-scores processes on it, and nginx in front of them with a configuration
-made from deploy/nginx-eggrun-scores.conf and a self-signed certificate made here with openssl.
-Everything is started and stopped here; nothing listens beyond 127.0.0.1."""
+PostgreSQL cluster of the tests' own (postgres.py), eggrun-scores processes on it, and nginx in
+front of them with a configuration made from deploy/nginx-eggrun-scores.conf and a self-signed
+certificate made here with openssl. Everything is started and stopped here; nothing listens beyond 127.0.0.1."""
 import http.client
 import json
 import os
@@ -15,7 +14,8 @@ import subprocess
 import tempfile
 import time
 
-POSTGRES_BIN = "/usr/lib/postgresql/15/bin"
+import postgres
+
 DEPLOY_CONF = os.path.join("deploy", "nginx-eggrun-scores.conf")
 START_SECONDS = 60
 
@@ -39,56 +39,11 @@ def wait_for(what, test, seconds=START_SECONDS):
     raise Failure("timed out waiting for " + what)
 
 
-class Postgres:
-    """A cluster of its own in folder, listening on 127.0.0.1 only, trusting loopback (it lives
-    for the run only and holds nothing else)."""
-
-    def __init__(self, folder):
-        self.folder = folder
-        self.data = os.path.join(folder, "pgdata")
-        self.port = free_port()
-        self.process = None
-        self.as_postgres = os.geteuid() == 0
-        os.makedirs(self.data)
-        if self.as_postgres:
-            user = pwd.getpwnam("postgres")
-            os.chmod(folder, 0o755)
-            os.chown(self.data, user.pw_uid, user.pw_gid)
-
-    def run(self, command, **options):
-        if self.as_postgres:
-            command = ["runuser", "-u", "postgres", "--"] + command
-        return subprocess.run(command, check=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **options)
-
-    def start(self):
-        self.run([POSTGRES_BIN + "/initdb", "-D", self.data, "-A", "trust", "-U", "postgres", "-E", "UTF8", "--no-sync"])
-        command = [POSTGRES_BIN + "/postgres", "-D", self.data, "-p", str(self.port), "-c", "listen_addresses=127.0.0.1",
-                   "-c", "unix_socket_directories=" + self.data, "-c", "fsync=off", "-c", "max_connections=200"]
-        if self.as_postgres:
-            command = ["runuser", "-u", "postgres", "--"] + command
-        self.log = open(os.path.join(self.folder, "postgres.log"), "w")
-        self.process = subprocess.Popen(command, stdout=self.log, stderr=subprocess.STDOUT)
-        wait_for("PostgreSQL", lambda: subprocess.run(
-            [POSTGRES_BIN + "/pg_isready", "-h", "127.0.0.1", "-p", str(self.port)], stdout=subprocess.DEVNULL).returncode == 0)
-        self.sql("CREATE DATABASE eggrun", "postgres")
-
-    def url(self):
-        return "postgresql://postgres@127.0.0.1:%d/eggrun" % self.port
-
-    def sql(self, statement, database="eggrun"):
-        """The rows a statement gives, each a list of its fields as text."""
-        result = subprocess.run(["psql", "-h", "127.0.0.1", "-p", str(self.port), "-U", "postgres", "-d", database,
-                                 "-At", "-F", "\t", "-c", statement], check=True, stdout=subprocess.PIPE, text=True)
-        return [line.split("\t") for line in result.stdout.splitlines()]
-
-    def stop(self):
-        if self.process is not None and self.process.poll() is None:
-            self.process.send_signal(signal.SIGINT)  # a fast shutdown
-            try:
-                self.process.wait(30)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+def sql(server, statement):
+    """The rows a statement gives in the cluster's database, each a list of its fields as text."""
+    result = subprocess.run(["psql", "-h", "127.0.0.1", "-p", str(server.port), "-U", "postgres", "-d", "eggrun",
+                             "-At", "-F", "\t", "-c", statement], check=True, stdout=subprocess.PIPE, text=True)
+    return [line.split("\t") for line in result.stdout.splitlines()]
 
 
 class Service:
@@ -288,7 +243,9 @@ class Cluster:
 
     def __init__(self, root, binary, count, service_arguments, rates, site=None):
         self.folder = tempfile.mkdtemp(prefix="eggrun-scores-")
-        self.postgres = Postgres(self.folder)
+        # nginx's workers run as nobody and keep large bodies in a folder under this one.
+        os.chmod(self.folder, 0o755)
+        self.postgres = None
         self.services = []
         self.nginx = None
         self.root = root
@@ -300,10 +257,10 @@ class Cluster:
         os.makedirs(self.site, exist_ok=True)
 
     def start(self):
-        self.postgres.start()
+        self.postgres = postgres.Cluster()
         for number in range(self.count):
             service = Service(self.binary, self.folder, "service-%d" % (number + 1),
-                              ["--db", self.postgres.url()] + self.service_arguments)
+                              ["--db", self.postgres.url, "--assets", self.root] + self.service_arguments)
             self.services.append(service)
         for service in self.services:
             service.start()
@@ -316,7 +273,8 @@ class Cluster:
             self.nginx.stop()
         for service in self.services:
             statuses.append(service.stop())
-        self.postgres.stop()
+        if self.postgres is not None:
+            self.postgres.remove()
         if not keep:
             shutil.rmtree(self.folder, ignore_errors=True)
         return statuses
