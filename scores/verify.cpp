@@ -116,12 +116,15 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
                 " (--assets DIR: the folder holding graphics/)";
         return 0;
     }
-    char folder[] = "/tmp/eggrun-scores-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        error = std::string("cannot make a work folder: ") + std::strerror(errno);
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") + "/eggrun-scores-XXXXXX";
+    std::vector<char> folder(pattern.begin(), pattern.end());
+    folder.push_back('\0');
+    if (mkdtemp(folder.data()) == nullptr) {
+        error = "cannot make a work folder " + pattern + ": " + std::strerror(errno);
         return 0;
     }
-    verifier.workFolder = folder;
+    verifier.workFolder = folder.data();
     if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
         stopVerifier(verifier);
         return 0;

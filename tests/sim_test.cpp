@@ -86,6 +86,8 @@ TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
         {"--passes 12x", "--passes"},
         {"--start-level x", "--start-level"},
         {"--shot 3", "--shot"},
+        {"--no-drawing --shot 3:" + folder + "/x.bmp", "--no-drawing"},
+        {"--levels a.pack --proven-levels b.pack", "--proven-levels"},
         {"--events " + folder + "/missing.movie", "missing.movie"},
         {"--events " + fileIn(folder, "a.movie", "0 keydown tab\n0 keydwn 3\n"), "line 2"},
         {"--events " + fileIn(folder, "b.movie", "5 keydown tab\n4 keyup tab\n"), "line 2"},
@@ -100,6 +102,41 @@ TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
         EXPECT_NE(result.output.find(c.message), std::string::npos) << c.arguments << "\n" << result.output;
         EXPECT_FALSE(std::ifstream(folder + "/never.jsonl").good()) << "nothing may run: " << c.arguments;
     }
+}
+
+// The summary line: the game quit in play is there with its pass, score and level; the end
+// line is reached only in exactly the state it states; drawn or not, the run is the same.
+TEST(Sim, SummarySaysWhichGamesEndedAndWhetherTheEndLineIsReached) {
+    std::string folder = makeTempDir();
+    const std::string events = "0 keydown tab\n1 keyup tab\n20 keydown escape\n30 keyup escape\n40 keydown escape\n";
+    const std::string reached = "# end passes 41 state 1 level 0 lives 5 score 0 playFrameCounter 18\n";
+    const std::string end = "\"end\":{\"passes\":41,\"state\":1,\"level\":0,\"lives\":5,\"score\":0,\"playFrameCounter\":18}";
+    const std::string ran = "{\"passes\":41,\"loopDone\":1,\"state\":1,\"level\":0,\"lives\":5,\"score\":0,"
+                            "\"playFrameCounter\":18,\"games\":[{\"pass\":20,\"score\":0,\"level\":0}],";
+    struct Case {
+        std::string movie;
+        std::string options;
+        std::string summary;
+    };
+    const Case cases[] = {
+        {events, "", ran + "\"end\":null,\"reachedEnd\":0}\n"},
+        {events + reached, "", ran + end + ",\"reachedEnd\":1}\n"},
+        {events + reached, "--no-drawing", ran + end + ",\"reachedEnd\":1}\n"},
+        {events + "# end passes 41 state 1 level 0 lives 5 score 1000 playFrameCounter 18\n", "",
+         ran + "\"end\":{\"passes\":41,\"state\":1,\"level\":0,\"lives\":5,\"score\":1000,\"playFrameCounter\":18},"
+               "\"reachedEnd\":0}\n"},
+    };
+    for (const Case& c : cases) {
+        std::string movie = fileIn(folder, "m.movie", c.movie);
+        ChildResult result = runChild(sim("--events " + movie + " --summary - " + c.options));
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_EQ(result.output, c.summary) << c.movie << c.options;
+    }
+    // Cut short before any game ended, the run ends elsewhere than the end line.
+    std::string movie = fileIn(folder, "m.movie", events + reached);
+    ChildResult shortRun = runChild(sim("--events " + movie + " --passes 15 --summary -"));
+    EXPECT_NE(shortRun.output.find("\"games\":[],"), std::string::npos) << shortRun.output;
+    EXPECT_NE(shortRun.output.find("\"reachedEnd\":0"), std::string::npos) << shortRun.output;
 }
 
 TEST(Sim, MissingPictureEndsWithStatusOne) {

@@ -4,7 +4,9 @@
 #include <libpq-fe.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ struct Database {
     std::string kind;
     std::string where;
 };
+
+// The database's kind names its cases in the test's output.
+void PrintTo(const Database& database, std::ostream* out) { *out << database.kind; }
 
 std::vector<Database> databases() {
     std::vector<Database> list = {{"sqlite", ""}};
