@@ -52,6 +52,7 @@ class Service:
     def __init__(self, binary, folder, name, arguments):
         self.binary = binary
         self.port = free_port()
+        self.folder = folder
         self.log_path = os.path.join(folder, name + ".log")
         self.arguments = ["--listen", "127.0.0.1:%d" % self.port] + arguments
         self.process = None
@@ -60,7 +61,9 @@ class Service:
         log = open(self.log_path, "a")
         # A start again appends to the log: only what this start writes counts.
         self.log_start = log.tell()
-        self.process = subprocess.Popen([self.binary] + self.arguments, stdout=log, stderr=subprocess.STDOUT)
+        # Its work folder goes in the test's own, so a service killed here leaves nothing behind.
+        self.process = subprocess.Popen([self.binary] + self.arguments, stdout=log, stderr=subprocess.STDOUT,
+                                        env=dict(os.environ, TMPDIR=self.folder))
         wanted = "eggrun-scores: listening on http://127.0.0.1:%d/" % self.port
 
         def listening():
