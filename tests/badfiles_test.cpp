@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -251,18 +250,28 @@ TEST(BadFiles, WithoutAJoystickTheKeyboardStartsAGame) {
     releaseAssets();
 }
 
-// The game binary itself, with its sound: it keeps running (until stopped here) without an
-// audio device or without its sounds, instead of ending or crashing.
+// The game binary itself, with its sound: without an audio device or without its sounds it gets
+// past loading them to the title (it saves the title's screen after the first pass) and plays
+// on until asked to end, instead of ending or crashing.
 TEST(BadFiles, TheGameRunsWithoutAudioDeviceOrSounds) {
     std::string folder = makeStandInFolder(WITH_SOUNDS);
-    const std::string stopAfterAWhile = "timeout -s KILL 2 ";
-    ChildResult noDevice = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=no-such-driver " +
-                                    stopAfterAWhile + programCommand("eggrun"));
-    EXPECT_EQ(noDevice.status, 128 + SIGKILL) << noDevice.output;
-    std::filesystem::remove_all(folder + "/sound");
-    ChildResult noSounds = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
-                                    stopAfterAWhile + programCommand("eggrun"));
-    EXPECT_EQ(noSounds.status, 128 + SIGKILL) << noSounds.output;
+    struct Case {
+        const char* what;
+        const char* audioDriver;
+        bool removeSounds;
+    };
+    for (const Case& run : {Case{"no audio device", "no-such-driver", false}, Case{"no sounds", "dummy", true}}) {
+        SCOPED_TRACE(run.what);
+        if (run.removeSounds) std::filesystem::remove_all(folder + "/sound");
+        const std::string shot = folder + "/title.bmp";
+        std::filesystem::remove(shot);
+        ChildResult ran = runUntilShotThenEnd("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=" +
+                                                  run.audioDriver + " exec " + programCommand("eggrun") +
+                                                  " --shot 1:" + shot,
+                                              shot);
+        EXPECT_TRUE(std::filesystem::exists(shot)) << "the title was never shown\n" << ran.output;
+        EXPECT_EQ(ran.status, 0) << ran.output;
+    }
 }
 
 
@@ -404,9 +413,12 @@ TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
     std::string bytes = readFile(path);
     set16(bytes, WAV_CHANNELS, 0);
     writeFile(path, bytes);
-    ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 2 " +
-                                  programCommand("eggrun"));
-    EXPECT_EQ(result.status, 128 + SIGKILL) << result.output;
+    const std::string shot = folder + "/title.bmp";
+    ChildResult result = runUntilShotThenEnd("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
+                                                 programCommand("eggrun") + " --shot 1:" + shot,
+                                             shot);
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the title was never shown\n" << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
     const std::string line = "eggrun: cannot load sound sound/jump.wav: 0 channels; a sound has 1 or 2\n";
     EXPECT_EQ(result.output.substr(0, line.size()), line);
     EXPECT_EQ(result.output.find("eggrun:", 1), std::string::npos) << result.output;

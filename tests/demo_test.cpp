@@ -22,6 +22,7 @@
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "shell/platform.h"
+#include "shell/random.h"
 #include "shell/save.h"
 #include "tests/support.h"
 #include "world/pickups.h"
@@ -83,6 +84,8 @@ struct DemoRun {
 
 TEST(Demo, PlaysEveryLevelInTurnFromAFreshGameAndGivesTheTitleBackAsItWas) {
     DemoRun demo(PLAYED_FIRST);
+    // rand()'s state is compared below: not taken over, it would compare zeros with zeros.
+    ASSERT_TRUE(randomIsSaved() || !RANDOM_ALWAYS_TAKEN) << "start-up did not take rand()'s state over from the C library";
     // Back on the title after the game; the demo waits for 800 passes without input, counted
     // from the pass after the last key (302).
     while (demo.passes() < 400) demo.pass();

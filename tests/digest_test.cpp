@@ -1,7 +1,8 @@
 // Every movie under tests/movies/ replayed headless through the real frame loop, its whole
 // state dump and a few screens folded into digests and compared with NAME.digest beside the
 // movie. Any change of behaviour shows up here; a deliberate one is rerun with
-// EGGRUN_UPDATE_DIGESTS=1, which rewrites the digest files for the commit to show.
+// EGGRUN_UPDATE_DIGESTS=1, which rewrites the digest files for the commit to show and fails
+// every test it rewrote, so that such a run is never taken for a pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -272,7 +273,14 @@ TEST_P(MovieDigest, MatchesTheStoredDigest) {
         Digest digest = replay(name, startLevel, 0, error);
         ASSERT_EQ(error, "");
         digest.screens = fewScreens(digest.screens);
+        std::string before = readFile(path);
         writeDigest(path, name, digest);
+        std::string after = readFile(path);
+        // A run that rewrote a digest compared nothing: it never passes, so that a switch left
+        // in the shell cannot turn a changed game green.
+        ADD_FAILURE() << "EGGRUN_UPDATE_DIGESTS=1 rewrote " << path << (before == after ? " (unchanged)" : " (changed)")
+                      << " without comparing; check it with git diff, commit it if the change is meant, "
+                      << "and run again without EGGRUN_UPDATE_DIGESTS";
         return;
     }
 

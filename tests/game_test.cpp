@@ -64,8 +64,13 @@ TEST(Game, NewGameStartsFullAtTheGivenLevel) {
 // A restored save plays on exactly as the game did from it, rand() and all, any number of times.
 TEST(Game, RestoredSaveReplaysTheSamePasses) {
     ASSERT_EQ(startGame(), 0);
-    // Only the first start-up of a process takes rand() over, before anything drew from it.
-    if (!randomIsSaved()) GTEST_SKIP() << "rand() was drawn from before this process started the game";
+    // Only the first start-up of a process takes rand() over, before anything drew from it; each
+    // test runs in a process of its own. Not taken, a save holds zeros for rand()'s state and
+    // the replays below would prove nothing about it.
+    if (!randomIsSaved()) {
+        ASSERT_FALSE(RANDOM_ALWAYS_TAKEN) << "start-up did not take rand()'s state over from the C library";
+        GTEST_SKIP() << "this C library's rand() state cannot be taken over";
+    }
     // Past the movie's last event, so that only the game itself decides what follows.
     runPasses(60);
     ASSERT_EQ(gameState, STATE_PLAYING);

@@ -11,12 +11,16 @@
 namespace {
 
 // Starts the installed game from `from` on the dummy drivers, with no settings or score of the
-// player's. On the dummy drivers nothing ever quits it: after three seconds it is asked to end
-// (SIGTERM), which it does with status 0; one that does not is killed a second later.
+// player's. On the dummy drivers nothing ever quits it: once it has shown the title (its screen
+// saved to from/title.bmp after the first pass) it is asked to end (SIGTERM), which it does with
+// status 0.
 ChildResult startInstalled(const std::string& prefix, const std::string& from) {
-    return runChild("cd '" + from + "' && env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + from +
-                    "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout --preserve-status -k 1 3 " +
-                    childCommand(prefix + "/games/eggrun"));
+    const std::string shot = from + "/title.bmp";
+    std::filesystem::remove(shot);
+    return runUntilShotThenEnd("cd '" + from + "' && exec env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME='" + from +
+                                   "' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                   childCommand(prefix + "/games/eggrun") + " --shot 1:'" + shot + "'",
+                               shot);
 }
 
 const int ENDED_ON_REQUEST = 0;
@@ -41,6 +45,7 @@ TEST(Install, InstalledGameRunsFromAnotherFolder) {
 
     // It starts, loads every picture and plays until it is asked to end, with no message.
     ChildResult ran = startInstalled(prefix, elsewhere);
+    EXPECT_TRUE(std::filesystem::exists(elsewhere + "/title.bmp")) << "the title was never shown\n" << ran.output;
     EXPECT_EQ(ran.status, ENDED_ON_REQUEST) << ran.output;
     EXPECT_EQ(ran.output.find("eggrun"), std::string::npos) << ran.output;
 

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -81,25 +82,19 @@ bool catchesSignal(pid_t pid, int signal) {
     return false;
 }
 
-std::string processName(pid_t pid) {
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    return name;
-}
-
 // The real game, from the repository folder with its own pictures and sounds, asked to stop by
-// SIGTERM (as `timeout` or a desktop's log-out does) once SDL has taken the signal over: it
-// shuts down in order and ends with status 0 within a second.
+// SIGTERM (as `timeout` or a desktop's log-out does) once it has shown the title (its screen
+// saved after the first pass, when SDL has long taken the signal over and its event queue is
+// ready): it shuts down in order and ends with status 0 within a second.
 TEST(Startup, SigtermEndsTheGameWithStatusZero) {
     const int WAIT_STEP_MS = 10;
-    const int STEPS_TO_START = 500;   // the game must have started within 5 s
-    const int STEPS_TO_END = 100;     // and end within 1 s of the signal
-    const int SETTLE_MS = 300;
+    const int STEPS_TO_START = 6000;  // the title within a minute, on a busy machine or an emulator
+    const int STEPS_TO_END = 100;     // and the end within 1 s of the signal
     const char* emulator = std::getenv("EGGRUN_EMULATOR");
     const bool emulated = emulator != nullptr && emulator[0] != '\0';
+    const std::string shot = makeTempDir() + "/title.bmp";
     std::string command = "cd '" + sourceDir() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
-                          programCommand("eggrun");
+                          programCommand("eggrun") + " --shot '1:" + shot + "'";
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
@@ -110,24 +105,20 @@ TEST(Startup, SigtermEndsTheGameWithStatusZero) {
         _exit(127);
     }
     int status = 0;
-    if (emulated) {
-        // The emulator catches every signal for the program inside from its own start, so /proc
-        // cannot tell when SDL is ready: give the game two seconds to get there.
-        usleep(2000 * 1000);
-    } else {
-        int step = 0;
-        while (step < STEPS_TO_START && !(processName(pid) == "eggrun" && catchesSignal(pid, SIGTERM))) {
-            usleep(WAIT_STEP_MS * 1000);
-            ++step;
-        }
-        EXPECT_LT(step, STEPS_TO_START) << "the game never took SIGTERM over";
-        // sdl12-compat takes the signal over a moment before its event queue is ready, and a
-        // signal in between is lost: let start-up get past that.
-        usleep(SETTLE_MS * 1000);
+    int step = 0;
+    while (step < STEPS_TO_START && !std::filesystem::exists(shot) && waitpid(pid, &status, WNOHANG) == 0) {
+        usleep(WAIT_STEP_MS * 1000);
+        ++step;
+    }
+    EXPECT_TRUE(std::filesystem::exists(shot)) << "the game never showed the title";
+    // The emulator catches every signal for the program inside from its own start: /proc tells
+    // only of a native game.
+    if (!emulated) {
+        EXPECT_TRUE(catchesSignal(pid, SIGTERM)) << "the game never took SIGTERM over";
     }
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended before it was asked to";
     kill(pid, SIGTERM);
-    int step = 0;
+    step = 0;
     pid_t ended = 0;
     while (step < STEPS_TO_END && (ended = waitpid(pid, &status, WNOHANG)) == 0) {
         usleep(WAIT_STEP_MS * 1000);

@@ -134,3 +134,14 @@ ChildResult runChild(const std::string& command) {
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
 }
+
+ChildResult runUntilShotThenEnd(const std::string& command, const std::string& shot) {
+    const std::string tenthsForShot = "600", tenthsToEnd = "100";
+    // All in a subshell, so that runChild takes the game's output with the rest.
+    return runChild("( ( " + command + " ) & game=$!; n=0; "
+                    "while [ ! -e " + shellQuoted(shot) + " ] && kill -0 $game 2>/dev/null && [ $n -lt " +
+                    tenthsForShot + " ]; do sleep 0.1; n=$((n + 1)); done; "
+                    "kill -TERM $game 2>/dev/null; n=0; "
+                    "while kill -0 $game 2>/dev/null && [ $n -lt " + tenthsToEnd + " ]; do sleep 0.1; n=$((n + 1)); done; "
+                    "kill -KILL $game 2>/dev/null; wait $game )");
+}

@@ -40,6 +40,14 @@ void playFrame();
 // Releases every control flag.
 void releaseControls();
 
+// Whether start-up always takes rand()'s state over in this C library: glibc's initstate governs
+// its rand(), so there a test that finds it not taken fails instead of skipping.
+#ifdef __GLIBC__
+const bool RANDOM_ALWAYS_TAKEN = true;
+#else
+const bool RANDOM_ALWAYS_TAKEN = false;
+#endif
+
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
 
@@ -63,3 +71,11 @@ struct ChildResult {
 };
 // Runs a shell command and waits for it.
 ChildResult runChild(const std::string& command);
+
+// Runs a game that nothing on the dummy drivers ever quits until it has saved the screen shot
+// (its command gives it --shot PASS:SHOT and starts it with exec, so that signals reach the game
+// itself), then asks it to end with SIGTERM as a desktop's log-out does, and waits for it: its
+// status and output. Each wait is generous (a minute for the shot, ten seconds for the end), so
+// a busy machine or an emulator is waited for; afterwards, no shot means the game never got
+// there, and a game still running after SIGTERM is killed (status 137).
+ChildResult runUntilShotThenEnd(const std::string& command, const std::string& shot);

@@ -5,7 +5,7 @@
 // plays the movie exactly as the headless runner does (virtual clock, scripted events, no
 // sound), shown at the game's pace or, with --fast, at full speed. Both replays hand the page
 // the state line after the last pass. With --levels FILE every mode plays a level pack's
-// layouts, which the page has proven sound first (web/levels/prover.js); a movie that names
+// layouts, which the page has proven sound first (web/editor/prover.js); a movie that names
 // another pack, or names one when none is given, is refused.
 #include <emscripten.h>
 

@@ -1,7 +1,9 @@
 // The browser's page layer: what SDL 1.2 lacks in a web page. The screen is painted onto the
 // page's canvas through its palette after every flip, keys and on-screen buttons come in as SDL
 // key events, sleeps give the page back to the browser, and the mixer's samples go out through
-// Web Audio. Only web/main.cpp calls these; the page's script (web/page.js) calls back in.
+// Web Audio. Only web/main.cpp calls these; the page's scripts call back in
+// (window.eggrunScreen in web/screen.js, eggrunKeys and eggrunPads in web/input.js, eggrunSound
+// in web/sound.js, eggrunPage in web/game.js).
 #pragma once
 
 #include <SDL.h>

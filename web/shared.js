@@ -1,9 +1,10 @@
-// What the game's page and the level editor share. Links: the text (a movie, a level pack)
-// rides in the link's fragment, which no server receives, compressed with the browser's own
-// deflate (whose checksum shows a damaged link) and written in base64url. The level pack handed
-// from one page to the other in the tab's session storage, with the packs proven sound there so
-// that the game's page does not prove them again. Downloads of what the player saves.
+// What the game's page and the level editor share: links that carry a text, the pack handed over, downloads.
 'use strict';
+
+// Links: the text (a movie, a level pack) rides in the link's fragment, which no server
+// receives, compressed with the browser's own deflate (whose checksum shows a damaged link) and
+// written in base64url. The level pack is handed from one page to the other in the tab's session
+// storage, with the packs proven sound there so that the game's page does not prove them again.
 
 const eggrunShared = (() => {
   // As the game's reader: a larger pack file is refused unread.
@@ -22,6 +23,22 @@ const eggrunShared = (() => {
       return JSON.parse(window.sessionStorage.getItem(key));
     } catch (error) {
       return null;
+    }
+  }
+
+  // Hands a level pack to the game's page in this tab: {text, file, start, from}. Throws when
+  // the storage refuses it.
+  function handPack(pack) { window.sessionStorage.setItem(PACK_KEY, JSON.stringify(pack)); }
+
+  // The pack handed over, or null.
+  function handedPack() { return sessionItem(PACK_KEY); }
+
+  // Takes the handed pack back: the game's page plays the built-in levels again.
+  function dropHandedPack() {
+    try {
+      window.sessionStorage.removeItem(PACK_KEY);
+    } catch (error) {
+      // Nothing to take back.
     }
   }
 
@@ -81,5 +98,6 @@ const eggrunShared = (() => {
     return new TextDecoder('utf-8', {fatal: true}).decode(await new Blob(parts).arrayBuffer());
   }
 
-  return {MOST_PACK_BYTES, PACK_LINK_PREFIX, PACK_KEY, sessionItem, provenTexts, noteProven, download, linkData, linkText};
+  return {MOST_PACK_BYTES, PACK_LINK_PREFIX, handPack, handedPack, dropHandedPack, provenTexts, noteProven, download, linkData,
+    linkText};
 })();

@@ -7,10 +7,20 @@ if(NOT SITE OR NOT TEMPLATE)
   message(FATAL_ERROR "usage: cmake -D SITE=FOLDER -D TEMPLATE=worker.js.in -P worker.cmake")
 endif()
 
-# The page's own files, everything it needs to start and play; the replays' movies/ stay on
-# the server, and so do the high-score table's script and styles, which the page loads only
-# when the service that serves it answers.
-set(KEPT_FILES index.html shared.js page.js page.css scores.js eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
+# The page's own files, everything it needs to start and play: the page, its style sheet and
+# every script it names (so that a script added to the page is kept too), the game, the manifest
+# and its icons. The replays' movies/, the level packs and the level editor stay on the server.
+file(READ ${SITE}/index.html page)
+string(REGEX MATCHALL "<script src=\"[^\"]+\"" script_tags "${page}")
+set(SCRIPTS "")
+foreach(tag IN LISTS script_tags)
+  string(REGEX REPLACE "<script src=\"([^\"]+)\"" "\\1" script "${tag}")
+  list(APPEND SCRIPTS ${script})
+endforeach()
+if(NOT SCRIPTS)
+  message(FATAL_ERROR "worker.cmake: ${SITE}/index.html names no script")
+endif()
+set(KEPT_FILES index.html page.css ${SCRIPTS} eggrun.js eggrun.wasm eggrun.data manifest.webmanifest
   icon-192.png icon-512.png)
 
 set(contents "")

@@ -1,6 +1,6 @@
-// The level module's calls: the pack the page works on, read, written, checked, proven and
+// The layout module's calls: the pack the page works on, read, written, checked, proven and
 // drawn by the game's own code.
-#include "web/levels/levels.h"
+#include "web/editor/layouts.h"
 
 #include <emscripten.h>
 
@@ -96,13 +96,13 @@ static std::string placeJson(const Runner& state) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int32_t levelsStartDrawing() {
+EMSCRIPTEN_KEEPALIVE int32_t layoutsStartDrawing() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     StartupOptions options = {"", 0};
     return startUp(options) == 0 ? 0 : 1;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsReadPack(const char* text) {
+EMSCRIPTEN_KEEPALIVE const char* layoutsReadPack(const char* text) {
     std::string fault;
     Pack read;
     if (!readPack(text, read, fault)) {
@@ -120,12 +120,12 @@ EMSCRIPTEN_KEEPALIVE const char* levelsReadPack(const char* text) {
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE void levelsSetPack(const char* name, int32_t layoutCount) {
+EMSCRIPTEN_KEEPALIVE void layoutsSetPack(const char* name, int32_t layoutCount) {
     workPack.name = name;
     workPack.layoutCount = layoutCount < 1 ? 1 : layoutCount > PACK_MOST_LAYOUTS ? PACK_MOST_LAYOUTS : layoutCount;
 }
 
-EMSCRIPTEN_KEEPALIVE void levelsSetLayout(int32_t layout, const int32_t* tiles, int32_t runnerX, int32_t runnerY,
+EMSCRIPTEN_KEEPALIVE void layoutsSetLayout(int32_t layout, const int32_t* tiles, int32_t runnerX, int32_t runnerY,
                                           const int32_t* swans, int32_t liftColumn) {
     if (layout < 0 || layout >= PACK_MOST_LAYOUTS) return;
     PackLayout& into = workPack.layouts[layout];
@@ -140,32 +140,32 @@ EMSCRIPTEN_KEEPALIVE void levelsSetLayout(int32_t layout, const int32_t* tiles, 
     into.liftColumn = liftColumn;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsBuiltInLayout(int32_t layout) {
+EMSCRIPTEN_KEEPALIVE const char* layoutsBuiltInLayout(int32_t layout) {
     static Pack builtIn;
     if (builtIn.layoutCount == 0) builtInPack(builtIn, "eggrun");
     answer = layoutJson(builtIn.layouts[layout < 0 || layout >= builtIn.layoutCount ? 0 : layout]);
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsWritePack() {
+EMSCRIPTEN_KEEPALIVE const char* layoutsWritePack() {
     answer = "{\"text\":" + quoted(packText(workPack)) + ",\"digest\":" + quoted(packDigest(workPack)) + "}";
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsCheckRules(int32_t layout) {
+EMSCRIPTEN_KEEPALIVE const char* layoutsCheckRules(int32_t layout) {
     std::vector<PackBreach> breaches;
     checkPackLayout(layout + 1, packLayoutTables(workPack, layout), CHECK_TABLES, breaches);
     return breachesJson(breaches, nullptr);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsCheckLayout(int32_t layout, const char* file) {
+EMSCRIPTEN_KEEPALIVE const char* layoutsCheckLayout(int32_t layout, const char* file) {
     std::vector<PackBreach> breaches;
     setSearchRoom(PAGE_SEARCH_ROOM);
     checkPackLayout(layout + 1, packLayoutTables(workPack, layout), CHECK_PLAY, breaches);
     return breachesJson(breaches, file);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* levelsProveLayout(int32_t layout) {
+EMSCRIPTEN_KEEPALIVE const char* layoutsProveLayout(int32_t layout) {
     PlayProof proof;
     setSearchRoom(PAGE_SEARCH_ROOM);
     provePlayableWithTrace(layout + 1, packLayoutTables(workPack, layout), proof);
@@ -198,7 +198,7 @@ EMSCRIPTEN_KEEPALIVE const char* levelsProveLayout(int32_t layout) {
     return answer.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const uint8_t* levelsDraw(int32_t layout, int32_t drawnLevel) {
+EMSCRIPTEN_KEEPALIVE const uint8_t* layoutsDraw(int32_t layout, int32_t drawnLevel) {
     static uint8_t colours[SCREEN_WIDTH * SCREEN_HEIGHT * 4];
     SDL_Surface* screen = assets.screen;
     if (screen == nullptr || layout < 0 || layout >= workPack.layoutCount) return colours;
@@ -224,7 +224,7 @@ EMSCRIPTEN_KEEPALIVE const uint8_t* levelsDraw(int32_t layout, int32_t drawnLeve
     return colours;
 }
 
-EMSCRIPTEN_KEEPALIVE const int32_t* levelsCellPlace(int32_t column, int32_t row) {
+EMSCRIPTEN_KEEPALIVE const int32_t* layoutsCellPlace(int32_t column, int32_t row) {
     static int32_t place[4];
     tileScreenPlace(column, row, place[0], place[1], place[2], place[3]);
     return place;

@@ -1,5 +1,7 @@
-// The prover: the level module (eggrun-levels.js) in a Web Worker, so that a page stays
-// responsive while the game's own proof runs. Two jobs:
+// The prover: the layout module in a Web Worker, so that a page stays responsive while it proves.
+'use strict';
+
+// Two jobs:
 // - {kind: 'pack', text, file}: the game's page opening a level pack. Reads it with the game's
 //   reader and checks and proves every layout as the desktop's gate does; answers
 //   {kind: 'read', name, digest, count}, then {kind: 'progress', layout, count} before each
@@ -10,7 +12,6 @@
 // A module that cannot load or stops answers {kind: 'fault', id, fault} to the job it was on
 // (id undefined when it never started), so that no page waits on it for ever.
 // A newer job's page ends an older one by ending the worker.
-'use strict';
 
 function stopped(id, what) {
   self.postMessage({kind: 'fault', id, fault: 'the prover stopped: ' + what});
@@ -24,7 +25,7 @@ const started = new Promise((resolve) => {
     onAbort: (what) => stopped(undefined, String(what)),
   };
 });
-importScripts('calls.js', 'eggrun-levels.js');
+importScripts('layout-calls.js', 'eggrun-layouts.js');
 
 self.onmessage = async (event) => {
   const job = event.data;
@@ -38,9 +39,9 @@ self.onmessage = async (event) => {
 
 function runJob(job) {
   const module = self.Module;
-  const levels = self.eggrunLevels;
+  const layouts = self.eggrunLayouts;
   if (job.kind === 'pack') {
-    const read = levels.read(module, job.text);
+    const read = layouts.read(module, job.text);
     if (read.fault) {
       self.postMessage({kind: 'fault', fault: read.fault});
       return;
@@ -51,13 +52,13 @@ function runJob(job) {
     const breaches = [];
     for (let layout = 0; layout < count; ++layout) {
       self.postMessage({kind: 'progress', layout: layout + 1, count});
-      breaches.push(...levels.json(module, 'levelsCheckLayout', ['number', 'string'], [layout, job.file]));
+      breaches.push(...layouts.json(module, 'layoutsCheckLayout', ['number', 'string'], [layout, job.file]));
     }
     self.postMessage({kind: 'done', breaches, ms: performance.now() - began});
   } else if (job.kind === 'layout') {
-    levels.setPack(module, job.name, [job.layout]);
+    layouts.setPack(module, job.name, [job.layout]);
     const began = performance.now();
-    const proof = levels.json(module, 'levelsProveLayout', ['number'], [0]);
+    const proof = layouts.json(module, 'layoutsProveLayout', ['number'], [0]);
     self.postMessage({kind: 'proof', id: job.id, proof, ms: performance.now() - began});
   }
 }

@@ -1,0 +1,71 @@
+// The page's storage: the best score, the game kept for the next visit, a movie handed to the next load.
+'use strict';
+
+const pageStorage = (() => {
+  const BEST_SCORE_KEY = 'eggrun.bestScore';
+  // The game being played, as its movie so far: {text, savedAt}.
+  const GAME_KEY = 'eggrun.movie';
+  // A movie handed from this page to the next load of it, which replays it: {name, text}.
+  const OPEN_KEY = 'eggrun.open';
+
+  // A pack keeps a best score of its own, named by its digest.
+  function bestScoreKey() {
+    return pageGame.pack === null ? BEST_SCORE_KEY : BEST_SCORE_KEY + '.' + pageGame.pack.digest;
+  }
+
+  // The best score is kept as the game's file holds it; the game checks it when it reads it
+  // back (a damaged one counts as missing).
+  function keepBestScore(text) {
+    try {
+      window.localStorage.setItem(bestScoreKey(), text);
+    } catch (error) {
+      console.warn('eggrun: the best score cannot be kept here: ' + error.message);
+    }
+  }
+
+  // The best score file's text, or null when none is kept.
+  function bestScore() {
+    try {
+      return window.localStorage.getItem(bestScoreKey());
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function keepGame(text) {
+    try {
+      window.localStorage.setItem(GAME_KEY, JSON.stringify({text, savedAt: Date.now()}));
+    } catch (error) {
+      console.warn('eggrun: the game cannot be kept here: ' + error.message);
+    }
+  }
+
+  // The game the last visit kept, {text, savedAt}, or null.
+  function lastGame() {
+    let last = null;
+    try {
+      last = JSON.parse(window.localStorage.getItem(GAME_KEY));
+    } catch (error) {
+      last = null;
+    }
+    return last && typeof last.text === 'string' && typeof last.savedAt === 'number' ? last : null;
+  }
+
+  // Throws when the storage refuses the movie.
+  function handMovie(name, text) { window.sessionStorage.setItem(OPEN_KEY, JSON.stringify({name, text})); }
+
+  // The movie handed over by the page that opened it, {name, text}, taken once: a reload
+  // afterwards plays.
+  function takeHandedMovie() {
+    let opened = null;
+    try {
+      opened = JSON.parse(window.sessionStorage.getItem(OPEN_KEY));
+      window.sessionStorage.removeItem(OPEN_KEY);
+    } catch (error) {
+      opened = null;
+    }
+    return opened && typeof opened.name === 'string' && typeof opened.text === 'string' ? opened : null;
+  }
+
+  return {keepBestScore, bestScore, keepGame, lastGame, handMovie, takeHandedMovie};
+})();
