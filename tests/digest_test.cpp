@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/clock.h"
 #include "drive/dump.h"
 #include "drive/headless.h"
 #include "drive/movie.h"
@@ -76,6 +77,7 @@ struct Digest {
     int32_t passes = 0;
     std::vector<uint64_t> stretches;  // the state digest chained to the end of each stretch
     std::vector<Screen> screens;
+    uint32_t clock = 0;  // the virtual clock after the last pass: every sleep of the run added up
 };
 
 std::string hex(uint64_t value) {
@@ -222,6 +224,7 @@ Digest replay(const std::string& name, int32_t startLevel, int32_t maxPasses, st
         }
     }
     digest.passes = programPasses();
+    digest.clock = virtualClockNow();
     stopHeadless();
     playLayouts(nullptr, 0);
     return digest;
@@ -314,18 +317,22 @@ TEST_P(MovieDigest, MatchesWithTheBuiltInLayoutsReadBackAsAPack) {
 }
 
 // Replayed without drawing, as the high-score service replays a game, every movie reaches the
-// same state after every pass as with its frames drawn: drawing changes no state, and the
-// clock's sleeps and the silent sound's waits are the same either way.
+// same state after every pass as with its frames drawn: drawing changes no state. The sleeps
+// (the frame pacing, the captions' pauses, the silent tune's wait) add up to the same time on
+// the virtual clock either way.
 TEST_P(MovieDigest, MatchesWithoutDrawing) {
     const std::string name = GetParam();
     Digest stored;
     ASSERT_EQ(readDigest(moviesDir() + "/" + name + ".digest", stored), "");
     std::string error;
-    Digest now = replay(name, stored.startLevel, stored.passes, error, nullptr, 0);
+    Digest drawn = replay(name, stored.startLevel, stored.passes, error);
+    ASSERT_EQ(error, "");
+    Digest undrawn = replay(name, stored.startLevel, stored.passes, error, nullptr, 0);
     ASSERT_EQ(error, "");
     // No frame was drawn to compare.
     stored.screens.clear();
-    expectSameRun(name, stored, now, " without drawing");
+    expectSameRun(name, stored, undrawn, " without drawing");
+    EXPECT_EQ(undrawn.clock, drawn.clock) << name << ".movie: the virtual clock ends elsewhere without drawing";
 }
 
 std::string testName(const ::testing::TestParamInfo<std::string>& info) {
