@@ -42,6 +42,7 @@ const pageGame = (() => {
     run,
     printed: game.printed,
     pass(pass, state, runnerX, runnerY) {
+      if (game.mode === 'play') eggrunScores.passed(state, pageMovies.current);
       run.passes = pass + 1;
       run.state = state;
       run.runnerX = runnerX;

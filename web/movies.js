@@ -173,5 +173,5 @@ const pageMovies = (() => {
     linkButton.disabled = typeof CompressionStream === 'undefined';
   }
 
-  return {keep, offerLastGame, inAddress, linkMovie, gameLoaded};
+  return {keep, offerLastGame, inAddress, linkMovie, gameLoaded, current, openMovie};
 })();

@@ -74,6 +74,7 @@
       if (game.mode === 'play' && pack.start > 0) moduleArguments.push('--start-level', String(pack.start));
     }
     window.Module.preRun = preRun;
+    eggrunScores.start(pack === null ? null : pack.digest, pageMovies.openMovie);
     if (game.movieText !== null) {
       preRun.push(() => window.Module.FS.writeFile(MOVIE_FILE, game.movieText));
     } else {
