@@ -5,56 +5,12 @@
 #include <chrono>
 
 #include "actors/lift.h"
+#include "checker/reach_edges.h"
 #include "shell/controls.h"
 #include "shell/save.h"
 #include "world/pickups.h"
 
 // ---- The search back ----
-
-// The edges turned round, by target: for each node the sources of the phase-free edges into it,
-// and the phased edges into it, copied so that the search back reads them one after another.
-// The edges into end e are freeSource[first[e].free] to freeSource[first[e + 1].free - 1] and
-// the same of phasedInto with .phased. A lost life is the end after the last node.
-struct ReverseStart {
-    uint32_t free;
-    uint32_t phased;
-};
-struct ReverseEdges {
-    std::vector<ReverseStart> first;
-    std::vector<uint32_t> freeSource;
-    std::vector<PhasedEdge> phasedInto;
-};
-
-static uint32_t endNode(const ReachGraph& graph, uint32_t target) {
-    return target == DEATH_NODE ? uint32_t(graph.states.size()) : target;
-}
-
-// Counts the edges into each end, sums the counts up to where each end's edges stop, then puts
-// every edge in the place before its end's stop and moves the stop there: the stops end up as
-// the starts.
-static void reverseEdges(const ReachGraph& graph, ReverseEdges& reverse) {
-    size_t ends = graph.states.size() + 1;
-    std::vector<ReverseStart>& first = reverse.first;
-    first.assign(ends + 1, ReverseStart{0, 0});
-    for (uint32_t target : graph.edgeTarget) first[endNode(graph, target)].free += 1;
-    for (const PhasedEdge& edge : graph.phasedEdges) first[endNode(graph, edge.target)].phased += 1;
-    ReverseStart stop = {0, 0};
-    for (size_t end = 0; end <= ends; ++end) {
-        stop.free += first[end].free;
-        stop.phased += first[end].phased;
-        first[end] = stop;
-    }
-    reverse.freeSource.resize(graph.edgeTarget.size());
-    reverse.phasedInto.resize(graph.phasedEdges.size());
-    for (uint32_t node = 0; node < graph.states.size(); ++node) {
-        for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
-            reverse.freeSource[--first[endNode(graph, graph.edgeTarget[edge])].free] = node;
-        }
-    }
-    for (const PhasedEdge& edge : graph.phasedEdges) {
-        reverse.phasedInto[--first[endNode(graph, edge.target)].phased] = edge;
-    }
-}
 
 // The nodes where the runner stands at its start, at any phase.
 static std::vector<uint32_t> startNodes(const ReachGraph& graph) {
@@ -100,15 +56,132 @@ enum HomewardMark {
 // How far down its queue markHomeward reads ahead.
 static const size_t HOME_READ_AHEAD = 16;
 
+// What markHomeward keeps as it goes: a HomewardMark per node and one for a lost life, the
+// nodes that get home at every phase still to pass that on, and those waiting with some.
+struct HomewardSearch {
+    std::vector<uint8_t> marks;
+    NodeQueue everyPhase;
+    NodeQueue somePhases;
+};
+
+// Marks the nodes at rest, and those whose sets already hold every phase.
+static void setFirstMarks(const ReachGraph& graph, const std::vector<PhaseSet>& home,
+                          HomewardSearch& search) {
+    size_t nodes = graph.states.size();
+    search.marks.assign(nodes + 1, 0);
+    for (size_t node = 0; node < nodes; ++node) {
+        search.marks[node] = uint8_t((graph.atRest[node] ? HOME_AT_REST : 0) |
+                                     (isAllPhases(home[node]) ? HOME_EVERY_PHASE : 0));
+    }
+}
+
+// A node that gets home at every phase: marked, and queued to pass that on.
+static void markEveryPhase(HomewardSearch& search, uint32_t node) {
+    search.marks[node] |= HOME_EVERY_PHASE;
+    pushNode(search.everyPhase, node);
+}
+
+// The ends get home at every phase: the places at the start and, when it counts, a lost life.
+static void markEnds(const std::vector<uint32_t>& starts, int32_t ends, uint32_t lostLife,
+                     HomewardSearch& search) {
+    for (uint32_t node : starts) {
+        if (!(search.marks[node] & HOME_EVERY_PHASE)) markEveryPhase(search, node);
+    }
+    if (ends & END_LOSING_A_LIFE) markEveryPhase(search, lostLife);
+}
+
+// Adds the phases an edge brings to its source's set. A node at rest that gets home from one
+// phase gets home from all: it waits there for that one. A set that grows is queued, or marked
+// once it holds every phase.
+static void growHome(uint32_t node, const PhaseSet& phases, std::vector<PhaseSet>& home,
+                     HomewardSearch& search) {
+    uint8_t& mark = search.marks[node];
+    if ((mark & HOME_EVERY_PHASE) || isEmpty(phases)) return;
+    if (mark & HOME_AT_REST) {
+        markEveryPhase(search, node);
+        return;
+    }
+    PhaseSet fresh = without(phases, home[node]);
+    if (isEmpty(fresh)) return;
+    addAll(home[node], fresh);
+    if (isAllPhases(home[node])) {
+        markEveryPhase(search, node);
+    } else if (!(mark & HOME_QUEUED_SOME)) {
+        mark |= HOME_QUEUED_SOME;
+        pushNode(search.somePhases, node);
+    }
+}
+
+// Starts reading what the nodes next in the queue will want, in three strides: where their
+// edges start, then their edges, then the marks and sets of where those edges start, each
+// once the one before has had time to arrive. With every phase the sets are not read.
+static void readAhead(const EdgeLists& into, const std::vector<PhaseSet>& home,
+                      const HomewardSearch& search, const NodeQueue& queue, int32_t every) {
+    size_t waiting = queue.nodes.size() - queue.head;
+    if (waiting > HOME_READ_AHEAD) {
+        uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD];
+        __builtin_prefetch(&into.first[ahead]);
+        if (!every) __builtin_prefetch(&home[ahead]);
+    }
+    if (waiting > HOME_READ_AHEAD / 2) {
+        uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 2];
+        __builtin_prefetch(into.other.data() + into.first[ahead].free);
+        __builtin_prefetch(into.phased.data() + into.first[ahead].phased);
+    }
+    if (waiting > HOME_READ_AHEAD / 4) {
+        uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 4];
+        for (uint32_t i = into.first[ahead].free; i < into.first[ahead + 1].free; ++i) {
+            uint32_t source = into.other[i];
+            __builtin_prefetch(&search.marks[source]);
+            if (!every) __builtin_prefetch(&home[source]);
+        }
+        uint32_t phasedEnd = into.first[ahead + 1].phased;
+        for (uint32_t i = into.first[ahead].phased; i < phasedEnd; ++i) {
+            uint32_t source = into.phased[i].source;
+            __builtin_prefetch(&search.marks[source]);
+            __builtin_prefetch(&home[source]);
+        }
+    }
+}
+
+// From a node that gets home at every phase: every phase-free edge into it brings every phase,
+// without the sets; a phased edge brings the phases it holds for.
+static void passOnEveryPhase(uint32_t node, const EdgeLists& into, std::vector<PhaseSet>& home,
+                             HomewardSearch& search) {
+    for (uint32_t i = into.first[node].free; i < into.first[node + 1].free; ++i) {
+        uint32_t source = into.other[i];
+        if (!(search.marks[source] & HOME_EVERY_PHASE)) markEveryPhase(search, source);
+    }
+    for (uint32_t i = into.first[node].phased; i < into.first[node + 1].phased; ++i) {
+        growHome(into.phased[i].source, into.phased[i].phases, home, search);
+    }
+}
+
+// From a node that gets home at some phases: each edge into it brings the phases a frame
+// before those, as far as it holds for them.
+static void passOnSomePhases(uint32_t node, const EdgeLists& into, std::vector<PhaseSet>& home,
+                             HomewardSearch& search) {
+    search.marks[node] &= uint8_t(~HOME_QUEUED_SOME);
+    // Taken all phases since it was queued: it waits in the other queue.
+    if (search.marks[node] & HOME_EVERY_PHASE) return;
+    PhaseSet before = phasesBeforeFrame(home[node]);
+    for (uint32_t i = into.first[node].free; i < into.first[node + 1].free; ++i) {
+        growHome(into.other[i], before, home, search);
+    }
+    for (uint32_t i = into.first[node].phased; i < into.first[node + 1].phased; ++i) {
+        growHome(into.phased[i].source, both(into.phased[i].phases, before), home, search);
+    }
+}
+
 // For every node, the phases from which the runner can stand at its start again, or reach one
-// of the other ends allowed. A node at rest that gets there from one phase gets there from
-// all: it waits for that one. The sets only grow, each by what an edge brings, until none
-// brings more, so the order in which the nodes are taken changes nothing to the sets, and
-// they may grow from the sets of fewer ends (home holds those on entry, or nothing): those
-// already bring all they can. Nodes that get home at every phase, most of them, are only
-// marked, and their sets written at the end; they are followed first and once, so that few
-// nodes take phases a few at a time before they take them all.
-static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
+// of the other ends allowed, following the edges into each node (into, listed by target). The
+// sets only grow, each by what an edge brings, until none brings more, so the order in which
+// the nodes are taken changes nothing to the sets, and they may grow from the sets of fewer
+// ends (home holds those on entry, or nothing): those already bring all they can. Nodes that
+// get home at every phase, most of them, are only marked, and their sets written at the end;
+// they are followed first and once, so that few nodes take phases a few at a time before they
+// take them all.
+static void markHomeward(const ReachGraph& graph, const EdgeLists& into,
                          const std::vector<uint32_t>& starts, int32_t ends,
                          std::vector<PhaseSet>& home) {
     size_t nodes = graph.states.size();
@@ -117,97 +190,24 @@ static void markHomeward(const ReachGraph& graph, const ReverseEdges& reverse,
         return;
     }
     home.resize(nodes + 1);
-    std::vector<uint8_t> marks(nodes + 1, 0);
-    for (size_t node = 0; node < nodes; ++node) {
-        marks[node] = uint8_t((graph.atRest[node] ? HOME_AT_REST : 0) |
-                              (isAllPhases(home[node]) ? HOME_EVERY_PHASE : 0));
-    }
-    NodeQueue everyPhase = {{}, 0};
-    NodeQueue somePhases = {{}, 0};
-    auto markEveryPhase = [&](uint32_t node) {
-        marks[node] |= HOME_EVERY_PHASE;
-        pushNode(everyPhase, node);
-    };
-    for (uint32_t node : starts) {
-        if (!(marks[node] & HOME_EVERY_PHASE)) markEveryPhase(node);
-    }
-    if (ends & END_LOSING_A_LIFE) markEveryPhase(uint32_t(nodes));
-    auto grow = [&](uint32_t node, const PhaseSet& phases) {
-        if ((marks[node] & HOME_EVERY_PHASE) || isEmpty(phases)) return;
-        if (marks[node] & HOME_AT_REST) {
-            markEveryPhase(node);
-            return;
-        }
-        PhaseSet fresh = without(phases, home[node]);
-        if (isEmpty(fresh)) return;
-        addAll(home[node], fresh);
-        if (isAllPhases(home[node])) {
-            markEveryPhase(node);
-        } else if (!(marks[node] & HOME_QUEUED_SOME)) {
-            marks[node] |= HOME_QUEUED_SOME;
-            pushNode(somePhases, node);
-        }
-    };
+    HomewardSearch search = {{}, {{}, 0}, {{}, 0}};
+    setFirstMarks(graph, home, search);
+    markEnds(starts, ends, uint32_t(nodes), search);
     for (;;) {
-        int32_t every = !queueEmpty(everyPhase);
-        if (!every && queueEmpty(somePhases)) break;
-        NodeQueue& queue = every ? everyPhase : somePhases;
-        // The nodes next in line are read ahead, in three strides: where their edges start,
-        // then their edges, then the marks and sets of where those edges start, each once the
-        // one before has had time to arrive.
-        size_t waiting = queue.nodes.size() - queue.head;
-        if (waiting > HOME_READ_AHEAD) {
-            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD];
-            __builtin_prefetch(&reverse.first[ahead]);
-            if (!every) __builtin_prefetch(&home[ahead]);
-        }
-        if (waiting > HOME_READ_AHEAD / 2) {
-            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 2];
-            __builtin_prefetch(reverse.freeSource.data() + reverse.first[ahead].free);
-            __builtin_prefetch(reverse.phasedInto.data() + reverse.first[ahead].phased);
-        }
-        if (waiting > HOME_READ_AHEAD / 4) {
-            uint32_t ahead = queue.nodes[queue.head + HOME_READ_AHEAD / 4];
-            for (uint32_t i = reverse.first[ahead].free; i < reverse.first[ahead + 1].free; ++i) {
-                uint32_t source = reverse.freeSource[i];
-                __builtin_prefetch(&marks[source]);
-                if (!every) __builtin_prefetch(&home[source]);
-            }
-            uint32_t phasedEnd = reverse.first[ahead + 1].phased;
-            for (uint32_t i = reverse.first[ahead].phased; i < phasedEnd; ++i) {
-                uint32_t source = reverse.phasedInto[i].source;
-                __builtin_prefetch(&marks[source]);
-                __builtin_prefetch(&home[source]);
-            }
-        }
+        int32_t every = !queueEmpty(search.everyPhase);
+        if (!every && queueEmpty(search.somePhases)) break;
+        NodeQueue& queue = every ? search.everyPhase : search.somePhases;
+        readAhead(into, home, search, queue, every);
         uint32_t node = popNode(queue);
-        uint32_t freeBegin = reverse.first[node].free;
-        uint32_t freeEnd = reverse.first[node + 1].free;
-        uint32_t phasedBegin = reverse.first[node].phased;
-        uint32_t phasedEnd = reverse.first[node + 1].phased;
         if (every) {
-            // Every phase into every phase, without the sets.
-            for (uint32_t i = freeBegin; i < freeEnd; ++i) {
-                uint32_t source = reverse.freeSource[i];
-                if (!(marks[source] & HOME_EVERY_PHASE)) markEveryPhase(source);
-            }
-            for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
-                grow(reverse.phasedInto[i].source, reverse.phasedInto[i].phases);
-            }
-            continue;
-        }
-        marks[node] &= uint8_t(~HOME_QUEUED_SOME);
-        // Taken all phases since it was queued: it waits in the other queue.
-        if (marks[node] & HOME_EVERY_PHASE) continue;
-        PhaseSet before = phasesBeforeFrame(home[node]);
-        for (uint32_t i = freeBegin; i < freeEnd; ++i) grow(reverse.freeSource[i], before);
-        for (uint32_t i = phasedBegin; i < phasedEnd; ++i) {
-            grow(reverse.phasedInto[i].source, both(reverse.phasedInto[i].phases, before));
+            passOnEveryPhase(node, into, home, search);
+        } else {
+            passOnSomePhases(node, into, home, search);
         }
     }
     home.resize(nodes);
     for (size_t node = 0; node < nodes; ++node) {
-        if (marks[node] & HOME_EVERY_PHASE) home[node] = ALL_PHASES;
+        if (search.marks[node] & HOME_EVERY_PHASE) home[node] = ALL_PHASES;
     }
 }
 
@@ -231,15 +231,15 @@ static void buildGraph(const LayoutTables& tables, int32_t markSafe, int32_t kee
     GameSave saved;
     saveGame(saved);
     searchReachable(tables, keepParents, graph);
-    ReverseEdges reverse;
-    reverseEdges(graph, reverse);
+    EdgeLists into;
+    listEdges(graph, BY_TARGET, into);
     std::vector<uint32_t> starts = startNodes(graph);
     // The ways back alive are among the ways back: those grow from them.
     if (markSafe) {
-        markHomeward(graph, reverse, starts, END_AT_START, graph.safe);
+        markHomeward(graph, into, starts, END_AT_START, graph.safe);
         graph.homeward = graph.safe;
     }
-    markHomeward(graph, reverse, starts, END_LOSING_A_LIFE, graph.homeward);
+    markHomeward(graph, into, starts, END_LOSING_A_LIFE, graph.homeward);
     restoreGame(saved);
 }
 
@@ -279,16 +279,18 @@ static std::vector<Runner> pathTo(const ReachGraph& graph, uint32_t node) {
     return std::vector<Runner>(path.rbegin(), path.rend());
 }
 
-static void prove(int32_t layout, const LayoutTables& tables, int32_t withCounts,
-                  int32_t withTrace, PlayProof& proof) {
-    auto started = std::chrono::steady_clock::now();
-    ReachGraph graph;
-    buildGraph(tables, withCounts, withTrace, graph);
-    proof = PlayProof{};
-    proof.strandedLiftY = -1;
-    Failures& failures = proof.failures;
-    proof.edges = int64_t(graph.edgeTarget.size() + graph.phasedEdges.size());
-    proof.steps = graph.steps;
+// What the walk over the reached states gathers besides the proof's counts: the pickup cells
+// taken, the places whose cells were asked already, and the places to stand with no way back.
+struct ProofWalk {
+    uint8_t taken[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS];
+    std::vector<uint8_t> placeSeen;  // SEEN_X_SPAN by SEEN_Y_SPAN, x first
+    int64_t stranded;
+};
+
+// What the search itself could not follow: the lift or the runner's last step no longer as it
+// assumes, a start outside what a key holds, a runner that left it.
+static void reportSearchLimits(int32_t layout, const LayoutTables& tables, const ReachGraph& graph,
+                               Failures& failures) {
     if (!graph.liftMovesAsAssumed) {
         addFailure(failures, layout,
                    "the lift no longer moves one unit a frame from 225 down to 0");
@@ -302,89 +304,133 @@ static void prove(int32_t layout, const LayoutTables& tables, int32_t withCounts
         addFailure(failures, layout, "the proof cannot follow the %s",
                    describeRunner(graph.outOfRangeState).c_str());
     }
-    uint8_t collected[PLAYFIELD_ROWS][PLAYFIELD_COLUMNS] = {};
-    std::vector<uint8_t> placeSeen(SEEN_X_SPAN * SEEN_Y_SPAN, 0);
-    int64_t stranded = 0;
-    for (uint32_t node = 0; node < graph.states.size(); ++node) {
-        const PhaseSet& phases = graph.phases[node];
-        if (isEmpty(phases)) continue;
-        Runner state;
-        unpackRunner(graph.states[node], state);
-        proof.states += 1;
-        proof.statePhases += phaseCount(phases);
-        if (isHovering(graph, node, state)) {
-            if (!proof.hasHoveringRunner) proof.hoveringRunner = state;
-            proof.hasHoveringRunner = 1;
-            proof.hovering += 1;
-            if (proof.hovering <= STRANDED_SHOWN) {
-                addFailure(failures, layout,
-                           "the movement leaves the %s hovering, and no control "
-                           "moves it",
-                           describeRunner(state).c_str());
-            }
-        }
-        if (withCounts && !isAllPhases(graph.safe[node])) {
-            proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
-        }
-        // The cells taken depend on the place alone: each place is asked once.
-        int32_t seenX = state.x - SEEN_X_FIRST;
-        int32_t seenY = state.y - SEEN_Y_FIRST;
-        int32_t inWindow = seenX >= 0 && seenX < SEEN_X_SPAN && seenY >= 0 && seenY < SEEN_Y_SPAN;
-        if (!inWindow || !placeSeen[seenX * SEEN_Y_SPAN + seenY]) {
-            if (inWindow) placeSeen[seenX * SEEN_Y_SPAN + seenY] = 1;
-            int32_t cells[PICKUP_CELLS_MAX][2];
-            int32_t count = pickupCells(state.x, state.y, cells);
-            for (int32_t i = 0; i < count; ++i) {
-                int32_t column = cells[i][0];
-                int32_t row = cells[i][1];
-                if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 &&
-                    row < PLAYFIELD_ROWS) {
-                    collected[row][column] = 1;
-                }
-            }
-        }
-        PhaseSet lost = without(phases, graph.homeward[node]);
-        if (isEmpty(lost)) continue;
-        // In the air the controls have little say: where such a runner ends up (a place to
-        // stand with no way back, or hovering) is blamed on its own, and here only counted.
-        if (!stands(state)) {
-            proof.strandedInAir += phaseCount(lost);
-            continue;
-        }
-        stranded += 1;
-        if (!proof.hasStranded) {
-            proof.hasStranded = 1;
-            proof.stranded = state;
-            if (tables.liftColumn != 0) proof.strandedLiftY = nextPhase(lost, 0);
-            if (withTrace) proof.strandedPath = pathTo(graph, node);
-        }
-        if (stranded > STRANDED_SHOWN) continue;
-        if (tables.liftColumn == 0) {
-            addFailure(failures, layout, "no way back to the start for the %s",
+}
+
+// Counts a reached state with its phases, fails the layout when the state is left hovering, and
+// withCounts counts the phases from which it cannot get back alive.
+static void countState(int32_t layout, const ReachGraph& graph, uint32_t node, const Runner& state,
+                       int32_t withCounts, PlayProof& proof) {
+    const PhaseSet& phases = graph.phases[node];
+    proof.states += 1;
+    proof.statePhases += phaseCount(phases);
+    if (isHovering(graph, node, state)) {
+        if (!proof.hasHoveringRunner) proof.hoveringRunner = state;
+        proof.hasHoveringRunner = 1;
+        proof.hovering += 1;
+        if (proof.hovering <= STRANDED_SHOWN) {
+            addFailure(proof.failures, layout,
+                       "the movement leaves the %s hovering, and no control "
+                       "moves it",
                        describeRunner(state).c_str());
-        } else {
-            addFailure(failures, layout, "no way back to the start for the %s, lift at y %d",
-                       describeRunner(state).c_str(), nextPhase(lost, 0));
         }
     }
+    if (withCounts && !isAllPhases(graph.safe[node])) {
+        proof.notBackAlive += phaseCount(without(phases, graph.safe[node]));
+    }
+}
+
+// Marks the egg and grain cells the runner takes where it is. The cells taken depend on the
+// place alone: each place is asked once.
+static void markPickupsTaken(const Runner& state, ProofWalk& walk) {
+    int32_t seenX = state.x - SEEN_X_FIRST;
+    int32_t seenY = state.y - SEEN_Y_FIRST;
+    int32_t inWindow = seenX >= 0 && seenX < SEEN_X_SPAN && seenY >= 0 && seenY < SEEN_Y_SPAN;
+    if (inWindow && walk.placeSeen[seenX * SEEN_Y_SPAN + seenY]) return;
+    if (inWindow) walk.placeSeen[seenX * SEEN_Y_SPAN + seenY] = 1;
+    int32_t cells[PICKUP_CELLS_MAX][2];
+    int32_t count = pickupCells(state.x, state.y, cells);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t column = cells[i][0];
+        int32_t row = cells[i][1];
+        if (column >= 0 && column < PLAYFIELD_COLUMNS && row >= 0 && row < PLAYFIELD_ROWS) {
+            walk.taken[row][column] = 1;
+        }
+    }
+}
+
+// The phases of a reached state from which the start is lost: a place to stand is stranded,
+// the first few said with the lift's phase (and withTrace the way there), the first kept.
+static void judgeWayBack(int32_t layout, const LayoutTables& tables, const ReachGraph& graph,
+                         uint32_t node, const Runner& state, int32_t withTrace, ProofWalk& walk,
+                         PlayProof& proof) {
+    PhaseSet lost = without(graph.phases[node], graph.homeward[node]);
+    if (isEmpty(lost)) return;
+    // In the air the controls have little say: where such a runner ends up (a place to
+    // stand with no way back, or hovering) is blamed on its own, and here only counted.
+    if (!stands(state)) {
+        proof.strandedInAir += phaseCount(lost);
+        return;
+    }
+    walk.stranded += 1;
+    if (!proof.hasStranded) {
+        proof.hasStranded = 1;
+        proof.stranded = state;
+        if (tables.liftColumn != 0) proof.strandedLiftY = nextPhase(lost, 0);
+        if (withTrace) proof.strandedPath = pathTo(graph, node);
+    }
+    if (walk.stranded > STRANDED_SHOWN) return;
+    if (tables.liftColumn == 0) {
+        addFailure(proof.failures, layout, "no way back to the start for the %s",
+                   describeRunner(state).c_str());
+    } else {
+        addFailure(proof.failures, layout, "no way back to the start for the %s, lift at y %d",
+                   describeRunner(state).c_str(), nextPhase(lost, 0));
+    }
+}
+
+// The hovering and stranded states in all, where there are more than were said one by one.
+static void reportTotals(int32_t layout, const ProofWalk& walk, PlayProof& proof) {
     if (proof.hovering > STRANDED_SHOWN) {
-        addFailure(failures, layout, "%lld runner states in all are left hovering",
+        addFailure(proof.failures, layout, "%lld runner states in all are left hovering",
                    static_cast<long long>(proof.hovering));
     }
-    if (stranded > STRANDED_SHOWN) {
-        addFailure(failures, layout, "%lld places to stand in all have no way back to the start",
-                   static_cast<long long>(stranded));
+    if (walk.stranded > STRANDED_SHOWN) {
+        addFailure(proof.failures, layout,
+                   "%lld places to stand in all have no way back to the start",
+                   static_cast<long long>(walk.stranded));
     }
+}
+
+// Every egg and grain cell that no reached state takes.
+static void reportUnreachedPickups(int32_t layout, const LayoutTables& tables,
+                                   const ProofWalk& walk, PlayProof& proof) {
     for (int32_t row = 0; row < PLAYFIELD_ROWS; ++row) {
         for (int32_t column = 0; column < PLAYFIELD_COLUMNS; ++column) {
             int32_t code = layoutCell(tables, column, row);
-            if ((code == TILE_EGG || code == TILE_GRAIN) && !collected[row][column]) {
+            if ((code == TILE_EGG || code == TILE_GRAIN) && !walk.taken[row][column]) {
                 proof.unreached.push_back(ProofCell{column, row});
-                addFailure(failures, layout, "cell (%d, %d): the runner never reaches %s here",
-                           column, row, tileName(code));
+                addFailure(proof.failures, layout,
+                           "cell (%d, %d): the runner never reaches %s here", column, row,
+                           tileName(code));
             }
         }
     }
+}
+
+// The search, then a walk over every reached state (counted, its pickups taken, its way back
+// judged), then what the walk found in all.
+static void prove(int32_t layout, const LayoutTables& tables, int32_t withCounts,
+                  int32_t withTrace, PlayProof& proof) {
+    auto started = std::chrono::steady_clock::now();
+    ReachGraph graph;
+    buildGraph(tables, withCounts, withTrace, graph);
+    proof = PlayProof{};
+    proof.strandedLiftY = -1;
+    proof.edges = int64_t(graph.edgeTarget.size() + graph.phasedEdges.size());
+    proof.steps = graph.steps;
+    reportSearchLimits(layout, tables, graph, proof.failures);
+    ProofWalk walk = {};
+    walk.placeSeen.assign(SEEN_X_SPAN * SEEN_Y_SPAN, 0);
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        if (isEmpty(graph.phases[node])) continue;
+        Runner state;
+        unpackRunner(graph.states[node], state);
+        countState(layout, graph, node, state, withCounts, proof);
+        markPickupsTaken(state, walk);
+        judgeWayBack(layout, tables, graph, node, state, withTrace, walk, proof);
+    }
+    reportTotals(layout, walk, proof);
+    reportUnreachedPickups(layout, tables, walk, proof);
     proof.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -400,34 +446,14 @@ void provePlayableWithTrace(int32_t layout, const LayoutTables& tables, PlayProo
 
 // ---- Checking the search's shortcuts ----
 
-// The phased edges of each node: those of node n are edges[first[n]] to edges[first[n + 1] - 1],
-// indexes into ReachGraph::phasedEdges.
-struct PhasedBySource {
-    std::vector<uint32_t> first;
-    std::vector<uint32_t> edges;
-};
-
-static void sortPhasedEdges(const ReachGraph& graph, PhasedBySource& by) {
-    size_t nodes = graph.states.size();
-    by.first.assign(nodes + 1, 0);
-    for (const PhasedEdge& edge : graph.phasedEdges) by.first[edge.source + 1] += 1;
-    for (size_t node = 0; node < nodes; ++node) by.first[node + 1] += by.first[node];
-    by.edges.resize(graph.phasedEdges.size());
-    std::vector<uint32_t> fill(by.first.begin(), by.first.end() - 1);
-    for (uint32_t edge = 0; edge < graph.phasedEdges.size(); ++edge) {
-        by.edges[fill[graph.phasedEdges[edge].source]++] = edge;
+// Whether the graph leads from node to target at this phase, by a phase-free or a phased edge
+// (out, listed by source).
+static int32_t hasEdge(const EdgeLists& out, uint32_t node, uint32_t target, int32_t phase) {
+    for (uint32_t i = out.first[node].free; i < out.first[node + 1].free; ++i) {
+        if (out.other[i] == target) return 1;
     }
-}
-
-// Whether the graph leads from node to target at this phase, by a phase-free or a phased edge.
-static int32_t hasEdge(const ReachGraph& graph, const PhasedBySource& by, uint32_t node,
-                       uint32_t target, int32_t phase) {
-    for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
-        if (graph.edgeTarget[edge] == target) return 1;
-    }
-    for (uint32_t i = by.first[node]; i < by.first[node + 1]; ++i) {
-        const PhasedEdge& edge = graph.phasedEdges[by.edges[i]];
-        if (edge.target == target && hasPhase(edge.phases, phase)) return 1;
+    for (uint32_t i = out.first[node].phased; i < out.first[node + 1].phased; ++i) {
+        if (out.phased[i].target == target && hasPhase(out.phased[i].phases, phase)) return 1;
     }
     return 0;
 }
@@ -454,7 +480,7 @@ static void addMismatch(ShortcutCheck& check, const std::string& text) {
 }
 
 // All 32 held combinations from one runner record at one phase of the lift.
-static void checkState(const ReachGraph& graph, const PhasedBySource& by, const Runner& real,
+static void checkState(const ReachGraph& graph, const EdgeLists& out, const Runner& real,
                        int32_t phase, ShortcutCheck& check) {
     check.statesChecked += 1;
     Runner settled = real;
@@ -478,7 +504,7 @@ static void checkState(const ReachGraph& graph, const PhasedBySource& by, const 
             uint64_t afterKey = packRunner(after);
             target = afterKey == 0 ? NO_NODE : findRunnerNode(graph.index, afterKey);
         }
-        if (target != NO_NODE && hasEdge(graph, by, node, target, phase) &&
+        if (target != NO_NODE && hasEdge(out, node, target, phase) &&
             (target == DEATH_NODE || hasPhase(graph.phases[target], liftAfter))) {
             continue;
         }
@@ -504,8 +530,8 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
     saveGame(saved);
     check = ShortcutCheck{};
     loadProofLayout(tables);
-    PhasedBySource by;
-    sortPhasedEdges(graph, by);
+    EdgeLists out;
+    listEdges(graph, BY_SOURCE, out);
     uint32_t random = seed;
 
     for (uint32_t node = 0; nodeStride > 0 && node < graph.states.size(); node += nodeStride) {
@@ -513,7 +539,7 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
         Runner state;
         unpackRunner(graph.states[node], state);
         random = nextRandom(random);
-        checkState(graph, by, state, somePhase(graph.phases[node], random >> 8), check);
+        checkState(graph, out, state, somePhase(graph.phases[node], random >> 8), check);
     }
 
     // The walk keeps what the game leaves in every field, and holds each combination for a
@@ -522,7 +548,7 @@ void checkShortcuts(const LayoutTables& tables, const ReachGraph& graph, int32_t
     int32_t phase = LIFT_START_Y;
     int32_t held = 0;
     for (int32_t frame = 0; frame < walkFrames; ++frame) {
-        checkState(graph, by, real, phase, check);
+        checkState(graph, out, real, phase, check);
         random = nextRandom(random);
         if ((random >> 16) % 8 == 0) held = int32_t((random >> 20) % HOLD_COMBINATIONS);
         Runner after;

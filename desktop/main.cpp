@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "checker/pack_gate.h"
 #include "desktop/events.h"
 #include "desktop/folders.h"
 #include "desktop/gamepad.h"
@@ -21,6 +20,7 @@
 #include "drive/recording.h"
 #include "drive/shots.h"
 #include "files/whole_number.h"
+#include "gate/pack_gate.h"
 #include "shell/assets.h"
 #include "shell/game.h"
 #include "shell/loop.h"

@@ -18,7 +18,7 @@
 #include <cstring>
 #include <vector>
 
-#include "checker/pack_gate.h"
+#include "gate/pack_gate.h"
 #include "scores/limits.h"
 #include "shell/version.h"
 #include "world/pack.h"

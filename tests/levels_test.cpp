@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,6 +14,7 @@
 #include "actors/lift.h"
 #include "checker/layout_check.h"
 #include "checker/play_proof.h"
+#include "checker/reach_edges.h"
 #include "shell/save.h"
 #include "world/levels.h"
 
@@ -258,6 +261,59 @@ TEST(ProofShortcuts, FindsWhatTheGraphLacks) {
     }
     checkShortcuts(tablesOf(copy), broken, 7, 0, 1, check);
     EXPECT_GT(check.mismatches, 0);
+}
+
+// The graph's edges listed by either end, as the search back and the planner's guide (by
+// target) and the shortcut check (by source) read them: every edge of the graph exactly once,
+// under the end it names, a lost life the end after the last node. On the lift layout above,
+// whose graph has phased edges and frames that cost a life.
+TEST(ProofEdges, ListedByEitherEndAreTheGraphsEdges) {
+    LayoutCopy copy = drawnLayout(LIFT_ROWS, 40, 200, 9);
+    ReachGraph graph;
+    buildReachGraph(tablesOf(copy), 0, graph);
+    // An edge as its source, its target, whether it is phased, and its phases.
+    typedef std::array<uint64_t, 7> Edge;
+    auto phasedEdge = [](const PhasedEdge& edge) {
+        const uint64_t* w = edge.phases.words;
+        return Edge{edge.source, edge.target, 1, w[0], w[1], w[2], w[3]};
+    };
+    std::vector<Edge> edges;
+    for (uint32_t node = 0; node < graph.states.size(); ++node) {
+        for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
+            edges.push_back(Edge{node, graph.edgeTarget[edge], 0, 0, 0, 0, 0});
+        }
+    }
+    for (const PhasedEdge& edge : graph.phasedEdges) edges.push_back(phasedEdge(edge));
+    std::sort(edges.begin(), edges.end());
+    ASSERT_FALSE(graph.phasedEdges.empty());
+    ASSERT_TRUE(std::any_of(edges.begin(), edges.end(),
+                            [](const Edge& edge) { return edge[1] == DEATH_NODE; }));
+
+    for (int32_t by : {BY_SOURCE, BY_TARGET}) {
+        SCOPED_TRACE(by == BY_TARGET ? "by target" : "by source");
+        EdgeLists lists;
+        listEdges(graph, by, lists);
+        uint32_t ends = uint32_t(graph.states.size()) + 1;
+        ASSERT_EQ(lists.first.size(), ends + 1);
+        std::vector<Edge> listed;
+        for (uint32_t end = 0; end < ends; ++end) {
+            uint32_t node = end + 1 == ends ? DEATH_NODE : end;
+            for (uint32_t i = lists.first[end].free; i < lists.first[end + 1].free; ++i) {
+                uint32_t other = lists.other[i];
+                uint32_t source = by == BY_TARGET ? other : node;
+                uint32_t target = by == BY_TARGET ? node : other;
+                listed.push_back(Edge{source, target, 0, 0, 0, 0, 0});
+            }
+            for (uint32_t i = lists.first[end].phased; i < lists.first[end + 1].phased; ++i) {
+                const PhasedEdge& edge = lists.phased[i];
+                EXPECT_EQ(by == BY_TARGET ? edge.target : edge.source, node);
+                listed.push_back(phasedEdge(edge));
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        EXPECT_TRUE(listed == edges)
+            << listed.size() << " edges listed, " << edges.size() << " in the graph";
+    }
 }
 
 TEST(LevelCheck, CatchesBrokenCopies) {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "checker/layout_check.h"
-#include "checker/pack_gate.h"
 #include "checker/pack_rules.h"
 #include "checker/play_proof.h"
 #include "drive/command_line.h"
+#include "gate/proof_pool.h"
 #include "world/pack.h"
 
 static const int EXIT_ALL_HOLD = 0;

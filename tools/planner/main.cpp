@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "checker/pack_gate.h"
 #include "drive/command_line.h"
 #include "drive/headless.h"
 #include "files/whole_number.h"
+#include "gate/pack_gate.h"
 #include "tools/planner/plan.h"
 
 static const int EXIT_SOLVED = 0;

@@ -16,6 +16,7 @@
 #include "shell/save.h"
 #include "checker/layout_rules.h"
 #include "checker/play_proof.h"
+#include "checker/reach_edges.h"
 #include "world/levels.h"
 #include "world/pickups.h"
 #include "world/pack.h"
@@ -151,40 +152,13 @@ static int32_t takesAnEgg(const Runner& state) {
     return 0;
 }
 
-// The proof's edges turned round: for each node, the nodes one frame before it.
-struct Predecessors {
-    std::vector<uint32_t> first;
-    std::vector<uint32_t> source;
-};
-
-static void findPredecessors(const ReachGraph& graph, Predecessors& before) {
-    size_t nodes = graph.states.size();
-    before.first.assign(nodes + 1, 0);
-    auto count = [&](uint32_t target) {
-        if (target != DEATH_NODE) before.first[target + 1] += 1;
-    };
-    for (uint32_t target : graph.edgeTarget) count(target);
-    for (const PhasedEdge& edge : graph.phasedEdges) count(edge.target);
-    for (size_t node = 0; node < nodes; ++node) before.first[node + 1] += before.first[node];
-    before.source.resize(before.first[nodes]);
-    std::vector<uint32_t> fill(before.first.begin(), before.first.end() - 1);
-    for (uint32_t node = 0; node < nodes; ++node) {
-        for (uint32_t edge = graph.edgeBegin[node]; edge < graph.edgeEnd[node]; ++edge) {
-            uint32_t target = graph.edgeTarget[edge];
-            if (target != DEATH_NODE) before.source[fill[target]++] = node;
-        }
-    }
-    for (const PhasedEdge& edge : graph.phasedEdges) {
-        if (edge.target != DEATH_NODE) before.source[fill[edge.target]++] = edge.source;
-    }
-}
-
 static const int32_t FAR = 0x3fffffff;
 
 // Frames from every proof node to the nearest state that takes an egg still in the grid and
 // can get back to its start alive (any state that takes the last egg), whatever the lift and
-// the swans do: the search's guide.
-static void framesToAnEgg(const ReachGraph& graph, const Predecessors& before, int32_t lastEgg,
+// the swans do: the search's guide, found back along the edges into each node (into, the
+// proof's edges listed by target).
+static void framesToAnEgg(const ReachGraph& graph, const EdgeLists& into, int32_t lastEgg,
                           std::vector<int32_t>& frames) {
     size_t nodes = graph.states.size();
     frames.assign(nodes, FAR);
@@ -199,13 +173,18 @@ static void framesToAnEgg(const ReachGraph& graph, const Predecessors& before, i
             queue.push_back(node);
         }
     }
+    auto reach = [&](uint32_t source, int32_t framesFrom) {
+        if (frames[source] != FAR) return;
+        frames[source] = framesFrom;
+        queue.push_back(source);
+    };
     for (size_t at = 0; at < queue.size(); ++at) {
         uint32_t node = queue[at];
-        for (uint32_t i = before.first[node]; i < before.first[node + 1]; ++i) {
-            uint32_t source = before.source[i];
-            if (frames[source] != FAR) continue;
-            frames[source] = frames[node] + 1;
-            queue.push_back(source);
+        for (uint32_t i = into.first[node].free; i < into.first[node + 1].free; ++i) {
+            reach(into.other[i], frames[node] + 1);
+        }
+        for (uint32_t i = into.first[node].phased; i < into.first[node + 1].phased; ++i) {
+            reach(into.phased[i].source, frames[node] + 1);
         }
     }
 }
@@ -343,7 +322,7 @@ struct Checkpoint {
 
 // One way on from a checkpoint: after `wait` frames of waiting, route to the nearest egg with
 // `room` kept from the swans.
-static int32_t tryWayOn(const ReachGraph& graph, const Predecessors& before,
+static int32_t tryWayOn(const ReachGraph& graph, const EdgeLists& into,
                         const Checkpoint& from, int32_t wait, int32_t room, Checkpoint& to) {
     to.position = from.position;
     to.history = from.history;
@@ -352,7 +331,7 @@ static int32_t tryWayOn(const ReachGraph& graph, const Predecessors& before,
     if (wait > 0 && !waitFrames(wait, to.position, to.history)) return 0;
     std::vector<int32_t> guide;
     int32_t lastEgg = eggsLeft() == 1;
-    framesToAnEgg(graph, before, lastEgg, guide);
+    framesToAnEgg(graph, into, lastEgg, guide);
     std::vector<int32_t> route = findRoute(graph, guide, to.position.held, room, lastEgg);
     if (route.empty()) return 0;
     if (!playRoute(route, to.position, to.history)) return 0;
@@ -365,8 +344,8 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
     buildReachGraph(layoutInPlay(layoutOfLevel(level)), 1, graph);
     std::fprintf(log, "level %d: %zu runner states in the proof\n", static_cast<int>(level),
                  graph.states.size());
-    Predecessors before;
-    findPredecessors(graph, before);
+    EdgeLists into;
+    listEdges(graph, BY_TARGET, into);
     MovieEvent start = {0, keyEvent(SDL_KEYDOWN, SDLK_TAB)};
     if (startHeadless(assetRoot, level, {start}) != 0) {
         std::fprintf(log, "the pictures did not load\n");
@@ -405,7 +384,7 @@ int32_t planLevel(int32_t level, const char* assetRoot, int32_t maxFrames, Plan&
         int32_t room = SWAN_ROOMS[way % rooms];
         int32_t wait = way / rooms == 0 ? 0 : WAITS[way / rooms - 1];
         Checkpoint to;
-        if (!tryWayOn(graph, before, from, wait, room, to)) continue;
+        if (!tryWayOn(graph, into, from, wait, room, to)) continue;
         std::fprintf(log, "frame %d: %d eggs left (room %d, waited %d)\n", to.position.frames,
                      eggsLeft(), room, wait);
         path.push_back(to);

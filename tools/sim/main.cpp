@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "checker/pack_gate.h"
 #include "drive/best_score.h"
 #include "drive/command_line.h"
 #include "drive/demo.h"
@@ -18,6 +17,7 @@
 #include "drive/program.h"
 #include "drive/shots.h"
 #include "files/whole_number.h"
+#include "gate/pack_gate.h"
 #include "shell/assets.h"
 #include "shell/game.h"
 #include "tools/sim/summary.h"
