@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gate/pack_gate.h"
+#include "gate/proof_pool.h"
 #include "scores/limits.h"
 #include "shell/version.h"
 #include "world/pack.h"
