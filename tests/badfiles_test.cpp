@@ -404,8 +404,13 @@ TEST(BadFiles, TheGameNamesADamagedSoundAndRunsOn) {
     std::string bytes = readFile(path);
     set16(bytes, WAV_CHANNELS, 0);
     writeFile(path, bytes);
-    ChildResult result = runChild("cd " + folder + " && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 2 " +
-                                  programCommand("eggrun"));
+    // The game is stopped once it has said something (a slow machine or an emulator may take
+    // long to get there); a game still playing then ends by the kill. The shell's own word on
+    // the kill is left out of the output.
+    ChildResult result = runChild("cd " + folder + " && { SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " +
+                                  programCommand("eggrun") +
+                                  " >game.out 2>&1 & game=$!; exec 2>/dev/null; for i in $(seq 1200); do grep -q . game.out && break; "
+                                  "sleep 0.1; done; kill -KILL $game; wait $game; status=$?; cat game.out; exit $status; }");
     EXPECT_EQ(result.status, 128 + SIGKILL) << result.output;
     const std::string line = "eggrun: cannot load sound sound/jump.wav: 0 channels; a sound has 1 or 2\n";
     EXPECT_EQ(result.output.substr(0, line.size()), line);
