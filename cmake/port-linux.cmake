@@ -58,6 +58,12 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 set(ENV{PKG_CONFIG_LIBDIR} "${_port_prefix}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 
+# The compilers run inside the environment, so the headers their dependency files name
+# (/usr/lib/gcc-cross/..., the environment's /usr/include) are not the host's: make would find
+# them missing, or the host's own, and compile everything on every build. CMake's own scan of
+# the project's headers decides what to build again instead.
+set(CMAKE_DEPENDS_USE_COMPILER FALSE)
+
 # Test programs are listed when ctest runs, not when they are built: the build needs no emulator.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # qemu finds the loader and SDL 2 in the environment, sdl12-compat and SDL_mixer in their folder.
