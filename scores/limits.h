@@ -18,6 +18,9 @@ static const int32_t MOST_PASSES = 576000;
 static const int32_t VERIFY_CPU_SECONDS = 10;
 static const int64_t VERIFY_MEMORY_BYTES = 256 * 1024 * 1024;
 static const int32_t VERIFY_WALL_SECONDS = 30;
+// Replays are batch work: they yield the processors to the service's answers (and to the
+// database) whenever both want them, and take whatever is left.
+static const int32_t VERIFY_NICENESS = 10;
 // What the runner may write back (its summary and its messages).
 static const int64_t MOST_RUNNER_OUTPUT_BYTES = 64 * 1024;
 

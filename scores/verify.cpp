@@ -197,6 +197,7 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments, const std
         setrlimit(RLIMIT_AS, &memory);
         rlimit core = {0, 0};
         setrlimit(RLIMIT_CORE, &core);
+        setpriority(PRIO_PROCESS, 0, VERIFY_NICENESS);
         dup2(out[1], 1);
         dup2(err[1], 2);
         int nothing = open("/dev/null", O_RDONLY);
