@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,13 +50,11 @@ CardRun runCardGameUntilLoaded(const std::string& folder, std::set<std::string> 
     const std::string output = makeTempDir() + "/output";
     std::string command = "cd '" + folder + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
                           childCommand(folder + "/eggrun.gpe") + " >'" + output + "' 2>&1";
-    pid_t pid = fork();
-    if (pid == 0) {
-        // SDL takes a signal over only from its default handling.
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    pid_t pid = startChild(command);
+    if (pid < 0) {
+        close(watcher);
+        run.result.output = "fork failed";
+        return run;
     }
     int status = 0;
     pid_t ended = 0;

@@ -95,15 +95,8 @@ TEST(Startup, SigtermEndsTheGameWithStatusZero) {
     const std::string shot = makeTempDir() + "/title.bmp";
     std::string command = "cd '" + sourceDir() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec " +
                           programCommand("eggrun") + " --shot '1:" + shot + "'";
-    pid_t pid = fork();
+    pid_t pid = startChild(command);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // SDL takes a signal over only from its default handling.
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     int status = 0;
     int step = 0;
     while (step < STEPS_TO_START && !std::filesystem::exists(shot) && waitpid(pid, &status, WNOHANG) == 0) {

@@ -4,11 +4,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "actors/flyer.h"
 #include "actors/lift.h"
@@ -133,6 +135,17 @@ ChildResult runChild(const std::string& command) {
     int status = pclose(pipe);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
+}
+
+int startChild(const std::string& command) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
 }
 
 ChildResult runUntilShotThenEnd(const std::string& command, const std::string& shot) {

@@ -72,6 +72,11 @@ struct ChildResult {
 // Runs a shell command and waits for it.
 ChildResult runChild(const std::string& command);
 
+// Starts a shell command in a process of its own, with SIGTERM and SIGINT at their default
+// handling (SDL takes a signal over only from there), and returns at once: the child's pid, or
+// -1 when no process could be made. The caller waits for it.
+int startChild(const std::string& command);
+
 // Runs a game that nothing on the dummy drivers ever quits until it has saved the screen shot
 // (its command gives it --shot PASS:SHOT and starts it with exec, so that signals reach the game
 // itself), then asks it to end with SIGTERM as a desktop's log-out does, and waits for it: its
