@@ -2,18 +2,22 @@
 the next visit, movies opened from a file or dropped (the desktop's recording among them), and
 games sent as links."""
 import base64
-import glob
 import json
 import os
 import re
 import subprocess
+import sys
 import time
 import zlib
 
 from selenium.webdriver.common.keys import Keys
 
+# The score service's recorded games are made the same way: one helper strings the solutions.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scores"))
+from games import recording, solutions_strung  # noqa: E402
+
 from harness import (BAD_MOVIE, GAME_PAGE, GAME_SCRIPT, Options, STATE_PLAYING, STATE_TITLE, check, check_recording,
-                     choose_file, download, ends_in_sim, game_version, hold, movie_end, run_sim, start_playing,
+                     choose_file, download, ends_in_sim, hold, movie_end, run_sim, start_playing,
                      wait_page_time, wait_replay_done, wait_state)
 
 MOVIE_NAME = re.compile(r"^eggrun-\d{8}-\d{6}\.movie$")
@@ -145,30 +149,14 @@ def decode_link(link):
 
 
 def five_minute_movie(sim, root, folder):
-    """The solution movies strung one after the other, a pause between, for five minutes; the
-    header and the end line eggrun --record gives such a run."""
-    lines, offset = [], 0
-    movies = sorted(glob.glob(os.path.join(root, "tests", "movies", "solve-level-*.movie")))
-    while offset < FIVE_MINUTES_PASSES:
-        for path in movies:
-            last = 0
-            for line in open(path).read().splitlines():
-                words = line.split()
-                if len(words) == 3 and words[0].isdigit():
-                    lines.append("%d %s %s" % (int(words[0]) + offset, words[1], words[2]))
-                    last = int(words[0])
-            offset += last + 120
-            if offset >= FIVE_MINUTES_PASSES:
-                break
+    """The solution movies strung for five minutes of play, with the end line eggrun --record
+    gives such a run: the movie, its events and its passes."""
+    events = solutions_strung(root, FIVE_MINUTES_PASSES)
     path = os.path.join(folder, "five-minutes.movie")
     with open(path, "w") as movie:
-        movie.write("\n".join(lines) + "\n")
-    last = run_sim(sim, root, path, 0, offset, [], folder)[-1]
-    header = ("# eggrun %s input movie: PASS TYPE CODE for each event the game took\n"
-              "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n") % game_version(root)
-    end = "# end passes %d state %d level %d lives %d score %d playFrameCounter %d\n" % (
-        offset, last["state"], last["level"], last["lives"], last["score"], last["playFrameCounter"])
-    return header + "\n".join(lines) + "\n" + end, len(lines), offset
+        movie.write("".join("%d %s %s\n" % event for event in events))
+    last = run_sim(sim, root, path, 0, FIVE_MINUTES_PASSES, [], folder)[-1]
+    return recording(root, events, FIVE_MINUTES_PASSES, last), len(events), FIVE_MINUTES_PASSES
 
 
 def test_links(browser, url, sim, root, folder, report):
