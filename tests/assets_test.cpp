@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,6 +89,23 @@ const SoundLimits SOUND_LIMITS[] = {
 
 const int SAMPLE_RATE = 11025;
 const int FULL_SCALE = 32767;
+
+// Every cue sounds about as loud as the others: the loudest 50 ms of each sample, as RMS in
+// dB below full scale, lies in this band (the fall once stood 15 dB above the steps).
+const int LOUDNESS_WINDOW = SAMPLE_RATE / 20;
+const double LOUDEST_DB = -13.0, QUIETEST_DB = -17.0;
+
+// The RMS of the loudest window of the samples, in dB below full scale; windows step by a
+// quarter of their length.
+double loudestWindowDb(const Sint16* values, int count) {
+    double loudest = 0.0;
+    for (int start = 0; start + LOUDNESS_WINDOW <= count; start += LOUDNESS_WINDOW / 4) {
+        double sum = 0.0;
+        for (int i = start; i < start + LOUDNESS_WINDOW; ++i) sum += static_cast<double>(values[i]) * values[i];
+        loudest = std::max(loudest, std::sqrt(sum / LOUDNESS_WINDOW));
+    }
+    return 20.0 * std::log10(std::max(loudest, 1.0) / FULL_SCALE);
+}
 
 std::string inRepo(const std::string& path) { return sourceDir() + "/" + path; }
 
@@ -219,7 +237,10 @@ TEST(AssetsTest, SoundsAreShortCleanMonoSamples) {
         for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(static_cast<int>(values[i])));
         EXPECT_GE(peak, FULL_SCALE / 5) << "too quiet";
         EXPECT_LE(peak, FULL_SCALE * 95 / 100) << "too close to clipping";
-        ASSERT_GT(count, 0);
+        ASSERT_GT(count, LOUDNESS_WINDOW);
+        double loudness = loudestWindowDb(values, count);
+        EXPECT_LE(loudness, LOUDEST_DB) << "louder than the other cues";
+        EXPECT_GE(loudness, QUIETEST_DB) << "quieter than the other cues";
         EXPECT_LE(std::abs(static_cast<int>(values[0])), FULL_SCALE / 100) << "clicks at the start";
         EXPECT_LE(std::abs(static_cast<int>(values[count - 1])), FULL_SCALE / 100) << "clicks at the end";
         SDL_FreeWAV(samples);
