@@ -24,6 +24,12 @@ file(GLOB INSTALL_SOUNDS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sound/*.wav)
 install(FILES ${INSTALL_PICTURES} DESTINATION ${CMAKE_INSTALL_DATADIR}/eggrun/graphics)
 install(FILES ${INSTALL_SOUNDS} DESTINATION ${CMAKE_INSTALL_DATADIR}/eggrun/sound)
 install(FILES desktop/eggrun.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+# The larger sizes that application grids show, and the scalable one, all from art/icon.txt.
+foreach(icon_size 48 64 128 256)
+  install(FILES desktop/icons/eggrun-${icon_size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${icon_size}x${icon_size}/apps
+          RENAME eggrun.png)
+endforeach()
+install(FILES desktop/icons/eggrun.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # The menu entry names the installed game by its whole path: the games folder is not on every
 # desktop session's PATH. The path is known only when installing (cmake --install --prefix,

@@ -267,6 +267,10 @@ TEST(AssetsTest, GeneratorRemakesEveryFileByteForByte) {
     files.push_back("docs/contact-sheet.png");
     files.push_back("graphics/icon.bmp");
     files.push_back("desktop/eggrun.png");
+    for (const char* icon : {"desktop/icons/eggrun-48.png", "desktop/icons/eggrun-64.png", "desktop/icons/eggrun-128.png",
+                             "desktop/icons/eggrun-256.png", "desktop/icons/eggrun.svg"}) {
+        files.push_back(icon);
+    }
     files.push_back("web/icon-192.png");
     files.push_back("web/icon-512.png");
     for (const std::string& file : files) {

@@ -34,7 +34,9 @@ TEST(Install, InstalledGameRunsFromAnotherFolder) {
     ASSERT_EQ(installed.status, 0) << installed.output;
     for (const char* file : {"games/eggrun", "share/eggrun/graphics/start.bmp", "share/eggrun/graphics/icon.bmp",
                              "share/eggrun/sound/tune.wav", "share/applications/eggrun.desktop",
-                             "share/icons/hicolor/32x32/apps/eggrun.png", "share/man/man6/eggrun.6.gz",
+                             "share/icons/hicolor/32x32/apps/eggrun.png", "share/icons/hicolor/48x48/apps/eggrun.png",
+                             "share/icons/hicolor/256x256/apps/eggrun.png", "share/icons/hicolor/scalable/apps/eggrun.svg",
+                             "share/man/man6/eggrun.6.gz",
                              "share/doc/eggrun/copyright", "share/doc/eggrun/changelog.gz"}) {
         EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
     }

@@ -9,8 +9,8 @@
 static const char* USAGE =
     "usage: eggrun-assets [--source DIR] [--out DIR]\n"
     "  --source DIR  the folder of text sources, holding assets.txt (default: art)\n"
-    "  --out DIR     where graphics/, sound/, docs/contact-sheet.png, desktop/eggrun.png and\n"
-    "                web/icon-*.png go\n"
+    "  --out DIR     where graphics/, sound/, docs/contact-sheet.png, desktop/eggrun.png,\n"
+    "                desktop/icons/ and web/icon-*.png go\n"
     "                (default: the folder that holds the source folder)\n"
     "       eggrun-assets --png SCREEN.bmp OUT.png\n"
     "  turns a screen saved by eggrun-sim --shot into a PNG at twice its size\n";
@@ -20,16 +20,23 @@ static const char* CONTACT_FILE = "docs/contact-sheet.png";
 // The icon's picture for the desktop's menus, beside the desktop entry.
 static const char* MENU_ICON_FILE = "desktop/eggrun.png";
 
-// The icon enlarged by whole factors for the web page's manifest, which asks for these sizes.
-struct PageIcon {
+// The icon at the sizes that the desktops' application grids and the web page's manifest ask
+// for. Whole factors keep every pixel square; 48 is one and a half, the nearest pixel each.
+struct IconSize {
     const char* path;
     int32_t size;
 };
 
-static const PageIcon PAGE_ICONS[] = {
+static const IconSize ICON_SIZES[] = {
+    {"desktop/icons/eggrun-48.png", 48},
+    {"desktop/icons/eggrun-64.png", 64},
+    {"desktop/icons/eggrun-128.png", 128},
+    {"desktop/icons/eggrun-256.png", 256},
     {"web/icon-192.png", 192},
     {"web/icon-512.png", 512},
 };
+// The icon for any size: a square per pixel, drawn with sharp edges.
+static const char* SCALABLE_ICON_FILE = "desktop/icons/eggrun.svg";
 
 // A sheet's pixels in the screen palette's colours, as a PNG takes them.
 static std::vector<uint8_t> sheetRgb(const Sheet& sheet) {
@@ -58,34 +65,60 @@ static std::string parentOf(std::string folder) {
     return folder.substr(0, slash);
 }
 
-// A picture's RGB pixels, each made scale x scale.
-static std::vector<uint8_t> enlargedRgb(const std::vector<uint8_t>& rgb, int32_t width, int32_t height, int32_t scale) {
+// A square picture's RGB pixels at size x size, each taking the nearest pixel of the picture.
+static std::vector<uint8_t> resizedRgb(const std::vector<uint8_t>& rgb, int32_t side, int32_t size) {
     std::vector<uint8_t> out;
-    out.reserve(rgb.size() * scale * scale);
-    for (int32_t y = 0; y < height * scale; ++y) {
-        for (int32_t x = 0; x < width * scale; ++x) {
-            const uint8_t* pixel = &rgb[(static_cast<size_t>(y / scale) * width + x / scale) * 3];
+    out.reserve(static_cast<size_t>(size) * size * 3);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            const uint8_t* pixel = &rgb[(static_cast<size_t>(y * side / size) * side + x * side / size) * 3];
             out.insert(out.end(), pixel, pixel + 3);
         }
     }
     return out;
 }
 
-// Writes the page's icons; an icon whose size is no whole multiple of the sheet's is refused.
-static bool writePageIcons(const std::string& out, const Sheet& sheet) {
-    std::vector<uint8_t> rgb = sheetRgb(sheet);
-    for (const PageIcon& icon : PAGE_ICONS) {
-        int32_t scale = icon.size / sheet.width;
-        if (sheet.width != sheet.height || icon.size % sheet.width != 0) {
-            std::fprintf(stderr, "eggrun-assets: the icon is %dx%d: %s needs a square that divides %d\n", sheet.width,
-                         sheet.height, icon.path, icon.size);
-            return false;
+// The icon as SVG: one rectangle per run of same-coloured pixels along a row, on a grid of the
+// picture's own pixels, so that every size draws the same sharp squares.
+static std::string iconSvg(const Sheet& sheet, const std::vector<uint8_t>& rgb) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+                  "shape-rendering=\"crispEdges\">\n",
+                  sheet.width * 8, sheet.height * 8, sheet.width, sheet.height);
+    std::string svg = text;
+    for (int32_t y = 0; y < sheet.height; ++y) {
+        int32_t x = 0;
+        while (x < sheet.width) {
+            const uint8_t* colour = &rgb[(static_cast<size_t>(y) * sheet.width + x) * 3];
+            int32_t run = 1;
+            while (x + run < sheet.width &&
+                   std::memcmp(colour, &rgb[(static_cast<size_t>(y) * sheet.width + x + run) * 3], 3) == 0) {
+                ++run;
+            }
+            std::snprintf(text, sizeof text, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%02x%02x%02x\"/>\n", x,
+                          y, run, colour[0], colour[1], colour[2]);
+            svg += text;
+            x += run;
         }
-        if (!writeFile(joined(out, icon.path), encodePng(icon.size, icon.size, enlargedRgb(rgb, sheet.width, sheet.height, scale)))) {
+    }
+    return svg + "</svg>\n";
+}
+
+// Writes the icon at every size of the table and as SVG; the icon must be square.
+static bool writeIconSizes(const std::string& out, const Sheet& sheet) {
+    if (sheet.width != sheet.height) {
+        std::fprintf(stderr, "eggrun-assets: the icon is %dx%d: it must be square\n", sheet.width, sheet.height);
+        return false;
+    }
+    std::vector<uint8_t> rgb = sheetRgb(sheet);
+    for (const IconSize& icon : ICON_SIZES) {
+        if (!writeFile(joined(out, icon.path), encodePng(icon.size, icon.size, resizedRgb(rgb, sheet.width, icon.size)))) {
             return false;
         }
     }
-    return true;
+    std::string svg = iconSvg(sheet, rgb);
+    return writeFile(joined(out, SCALABLE_ICON_FILE), std::vector<uint8_t>(svg.begin(), svg.end()));
 }
 
 // Runs the list of sources in its order: colours and fonts first, then the sheets (a sheet may
@@ -112,7 +145,7 @@ static bool buildAll(const std::string& source, const std::string& out) {
             const Sheet& sheet = sheets.back();
             if (!writeFile(joined(out, "graphics/" + sheet.name + ".bmp"), encodeBmp(sheet))) return false;
             if (!writeFile(joined(out, MENU_ICON_FILE), encodePng(sheet.width, sheet.height, sheetRgb(sheet)))) return false;
-            if (!writePageIcons(out, sheet)) return false;
+            if (!writeIconSizes(out, sheet)) return false;
         } else if (kind == "sound") {
             Sound sound;
             if (!buildSound(path, sound)) return false;
