@@ -27,7 +27,9 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 set(GP2X_CPU_FLAGS "-march=armv4t -mtune=arm920t -marm")
 set(CMAKE_C_FLAGS_INIT "${GP2X_CPU_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "${GP2X_CPU_FLAGS}")
+# -Wno-psabi: no note that GCC 7 changed how some arguments are passed; everything here is
+# built by one compiler.
+set(CMAKE_CXX_FLAGS_INIT "${GP2X_CPU_FLAGS} -Wno-psabi")
 set(CMAKE_ASM_FLAGS_INIT "${GP2X_CPU_FLAGS}")
 # -std=gnu++98: the handheld's compilers know no later C++.
 set(CMAKE_CXX_STANDARD 98)

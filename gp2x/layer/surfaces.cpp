@@ -218,7 +218,8 @@ int SDL_UpperBlit(SDL_Surface* source, SDL_Rect* sourceRect, SDL_Surface* target
 }
 
 // Fills the rectangle cut to the clip rectangle (the whole clip rectangle for null), and
-// gives back the rectangle filled.
+// gives back the cut rectangle as SDL does: its corner the later of the two corners, each side
+// the overlap or 0 (a rectangle wholly outside keeps the side it still overlaps).
 int SDL_FillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour) {
     if (surface == NULL) return -1;
     const SDL_Rect& clip = surface->clip_rect;
@@ -228,15 +229,11 @@ int SDL_FillRect(SDL_Surface* surface, SDL_Rect* rect, Uint32 colour) {
         if (rect->y > top) top = rect->y;
         if (rect->x + rect->w < right) right = rect->x + rect->w;
         if (rect->y + rect->h < bottom) bottom = rect->y + rect->h;
-        if (right <= left || bottom <= top) {
-            rect->w = 0;
-            rect->h = 0;
-            return 0;
-        }
         rect->x = static_cast<Sint16>(left);
         rect->y = static_cast<Sint16>(top);
-        rect->w = static_cast<Uint16>(right - left);
-        rect->h = static_cast<Uint16>(bottom - top);
+        rect->w = static_cast<Uint16>(right > left ? right - left : 0);
+        rect->h = static_cast<Uint16>(bottom > top ? bottom - top : 0);
+        if (right <= left || bottom <= top) return 0;
     }
     for (int row = top; row < bottom; ++row) {
         memset(static_cast<Uint8*>(surface->pixels) + row * surface->pitch + left, static_cast<Uint8>(colour),
