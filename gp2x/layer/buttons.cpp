@@ -21,6 +21,7 @@ static int waitingCount = 0;
 // Any non-null handle: the game never looks inside it.
 static int joystickHandle = 0;
 
+// Opens the buttons: joystick 0 is the only one the handheld has.
 SDL_Joystick* SDL_JoystickOpen(int index) {
     if (index != 0) {
         SDL_SetError("the handheld has one joystick, 0, not %d", index);
@@ -41,6 +42,7 @@ void closeButtons() {
     waitingCount = 0;
 }
 
+// A button's change as SDL's joystick-button event, queued; dropped when the queue is full.
 static void queueButton(int button, int down) {
     if (waitingCount == QUEUE_SIZE) return;
     SDL_Event& event = waiting[(waitingFirst + waitingCount) % QUEUE_SIZE];

@@ -17,6 +17,7 @@ void setLayerError(const char* message) {
     errorText[sizeof errorText - 1] = '\0';
 }
 
+// The last failure's reason, as SDL keeps one message.
 const char* SDL_GetError() { return errorText; }
 
 void SDL_SetError(const char* format, ...) {

@@ -7,6 +7,7 @@
 #include "gp2x/layer/layer.h"
 #include "gp2x/layer/read_all.h"
 
+// A source over a file opened with fopen's mode; null with the reason when it cannot open.
 SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
     FILE* file = path != NULL && mode != NULL ? fopen(path, mode) : NULL;
     if (file == NULL) {
@@ -23,6 +24,7 @@ SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
     return source;
 }
 
+// A source over bytes the caller keeps.
 SDL_RWops* SDL_RWFromConstMem(const void* bytes, int size) {
     if (bytes == NULL || size < 0) {
         setLayerError("no bytes to read");
@@ -38,6 +40,7 @@ SDL_RWops* SDL_RWFromConstMem(const void* bytes, int size) {
     return source;
 }
 
+// Closes the file of a source and frees it.
 int SDL_RWclose(SDL_RWops* source) {
     if (source == NULL) return -1;
     int closed = source->file != NULL ? fclose(static_cast<FILE*>(source->file)) : 0;
@@ -164,6 +167,7 @@ static SDL_Surface* pictureFromBytes(const Uint8* bytes, size_t size) {
     return picture;
 }
 
+// A picture from a source, closed after when freeSource is set.
 SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* source, int freeSource) {
     if (source == NULL) return NULL;  // SDL_RWFromFile has said why
     Uint8* bytes = NULL;

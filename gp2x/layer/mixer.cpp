@@ -46,6 +46,8 @@ static Channel channels[MIX_CHANNELS];
 // Thousandths of a frame owed from the sleeps so far, so that 25 ms a pass adds up exactly.
 static uint32_t owedFraction = 0;
 
+// Opens /dev/dsp for signed 16-bit stereo at the rate asked, every channel silent at full
+// volume. SDL_AUDIODRIVER=dummy mixes and drops the sound, as the desktop's dummy driver does.
 int Mix_OpenAudio(int rate, Uint16 format, int outputChannels, int bufferFrames) {
     (void)bufferFrames;
     if (format != AUDIO_S16LSB || outputChannels != 2 || rate <= 0) {
@@ -80,6 +82,7 @@ int Mix_OpenAudio(int rate, Uint16 format, int outputChannels, int bufferFrames)
     return 0;
 }
 
+// Closes the sound device; every channel falls silent.
 void Mix_CloseAudio() {
     if (!mixerOpen) return;
     if (soundDevice >= 0) close(soundDevice);
@@ -88,6 +91,7 @@ void Mix_CloseAudio() {
     mixerOpen = 0;
 }
 
+// 1 with the format the mixer plays while it is open, else 0.
 int Mix_QuerySpec(int* rate, Uint16* format, int* outputChannels) {
     if (!mixerOpen) return 0;
     if (rate != NULL) *rate = mixerRate;
@@ -107,6 +111,8 @@ int Mix_AllocateChannels(int count) {
 
 static int validChannel(int channel) { return channel >= 0 && channel < channelCount; }
 
+// Starts the chunk from its beginning on the channel (the first free one for -1), replacing
+// what played there; `loops` more times after the first. The game never limits the time.
 int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
     (void)ticks;
     if (chunk == NULL) {
@@ -136,6 +142,7 @@ int Mix_PlayChannelTimed(int channel, Mix_Chunk* chunk, int loops, int ticks) {
     return channel;
 }
 
+// Silences the channel, or every channel for -1.
 int Mix_HaltChannel(int channel) {
     for (int i = 0; i < channelCount; ++i) {
         if (channel == -1 || channel == i) channels[i].chunk = NULL;

@@ -37,6 +37,7 @@ static const ErrorNumber ERROR_NUMBERS[] = {
 };
 static const long SHARED_ERROR_NUMBERS = 34;
 
+// A raw result as the C library reports it: the result itself, or -1 with errno set.
 long linuxResult(long result) {
     if (!linuxFailed(result)) return result;
     long number = -result;

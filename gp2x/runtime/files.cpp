@@ -40,6 +40,7 @@ static long linuxOpenFlags(int flags) {
     return translated;
 }
 
+// newlib's open: the flags translated, the mode read only when a file may be created.
 extern "C" int _open(const char* path, int flags, ...) {
     long mode = 0;
     if (flags & O_CREAT) {
@@ -51,6 +52,7 @@ extern "C" int _open(const char* path, int flags, ...) {
     return linuxResult(linuxOpen(path, linuxOpenFlags(flags), mode));
 }
 
+// newlib's reading, writing, closing and seeking: one kernel call each.
 extern "C" int _read(int file, void* bytes, size_t count) { return linuxResult(linuxRead(file, bytes, count)); }
 
 extern "C" int _write(int file, const void* bytes, size_t count) {
@@ -81,6 +83,7 @@ static void takeStat(const LinuxStat& from, struct stat* to) {
     to->st_ctime = from.changed;
 }
 
+// newlib's stat calls: the kernel's record read into newlib's.
 extern "C" int _fstat(int file, struct stat* status) {
     LinuxStat kernel;
     if (linuxResult(linuxFstat(file, &kernel)) != 0) return -1;
@@ -106,12 +109,14 @@ extern "C" int _isatty(int file) {
     return 0;
 }
 
+// newlib's link and unlink.
 extern "C" int _link(const char* from, const char* to) { return linuxResult(linuxLink(from, to)); }
 extern "C" int _unlink(const char* path) { return linuxResult(linuxUnlink(path)); }
 
 // One call, so that the best score is replaced whole: newlib's own rename links and unlinks.
 extern "C" int rename(const char* from, const char* to) { return linuxResult(linuxRename(from, to)); }
 
+// The POSIX calls the game's files and the level checker's workers use, one kernel call each.
 extern "C" int mkdir(const char* path, mode_t mode) { return linuxResult(linuxMkdir(path, mode)); }
 extern "C" int fsync(int file) { return linuxResult(linuxFsync(file)); }
 extern "C" int pipe(int ends[2]) { return linuxResult(linuxPipe(ends)); }
@@ -120,6 +125,7 @@ extern "C" int poll(struct pollfd* files, nfds_t count, int milliseconds) {
     return linuxResult(linuxPoll(files, count, milliseconds));
 }
 
+// The device control call: the layer's queries of the framebuffer and the sound device.
 extern "C" int ioctl(int file, unsigned long request, ...) {
     va_list arguments;
     va_start(arguments, request);

@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+// newlib's process calls and the POSIX ones the game and the level checker use, one kernel call
+// each (a 2.4 kernel has no waitpid of its own: wait4 stands in).
 extern "C" int _getpid() { return linuxGetpid(); }
 extern "C" int _kill(int process, int signal) { return linuxResult(linuxKill(process, signal)); }
 extern "C" int _fork() { return linuxResult(linuxFork()); }
@@ -29,6 +31,8 @@ extern "C" int chdir(const char* path) { return linuxResult(linuxChdir(path)); }
 // The most arguments execl hands on; the handheld's menu takes one.
 static const int EXEC_MOST_ARGUMENTS = 16;
 
+// Starts the program at path with the arguments up to the null, in this environment: the
+// handheld's hand-over to its menu.
 extern "C" int execl(const char* path, const char* first, ...) {
     const char* arguments[EXEC_MOST_ARGUMENTS + 1];
     int count = 0;
@@ -57,6 +61,7 @@ extern "C" long sysconf(int name) {
 // The break: where the kernel says it stands, moved on as malloc asks.
 static uintptr_t programBreak = 0;
 
+// malloc's memory: the break moved on by increment; -1 with ENOMEM when the kernel refuses.
 extern "C" void* _sbrk(ptrdiff_t increment) {
     if (programBreak == 0) programBreak = static_cast<uintptr_t>(linuxBrk(NULL));
     uintptr_t wanted = programBreak + increment;
@@ -70,6 +75,7 @@ extern "C" void* _sbrk(ptrdiff_t increment) {
     return reinterpret_cast<void*>(old);
 }
 
+// The old mmap takes one block of six words.
 void* mapMemory(unsigned long length, unsigned long protection, unsigned long kind, long file) {
     // The old call takes its six arguments as one block: address, length, protection, kind,
     // file, offset.
@@ -84,6 +90,7 @@ void* mapMemory(unsigned long length, unsigned long protection, unsigned long ki
 
 int unmapMemory(void* start, unsigned long length) { return linuxResult(linuxMunmap(start, length)); }
 
+// The time of day, from the kernel's 32-bit record into newlib's.
 extern "C" int _gettimeofday(struct timeval* time, void* zone) {
     (void)zone;
     LinuxTime now;
@@ -105,11 +112,13 @@ extern "C" int clock_gettime(clockid_t clock, struct timespec* time) {
     return 0;
 }
 
+// Processor times are not kept: zeros, and -1 as the kernel's clock.
 extern "C" clock_t _times(struct tms* times) {
     if (times != NULL) memset(times, 0, sizeof *times);
     return static_cast<clock_t>(-1);
 }
 
+// Sleeps, with the time records converted both ways.
 extern "C" int nanosleep(const struct timespec* wanted, struct timespec* left) {
     LinuxTime kernelWanted = {static_cast<int32_t>(wanted->tv_sec), static_cast<int32_t>(wanted->tv_nsec)};
     LinuxTime kernelLeft = {0, 0};

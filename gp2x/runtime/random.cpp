@@ -33,6 +33,7 @@ static int32_t stateWord(int index) {
 }
 static void setStateWord(int index, int32_t word) { memcpy(randomState + index * sizeof word, &word, sizeof word); }
 
+// The next number: the word three places back added in, the sum's top 31 bits returned.
 static int32_t drawRandom() {
     uint32_t sum = static_cast<uint32_t>(stateWord(1 + randomFront)) + static_cast<uint32_t>(stateWord(1 + randomRear));
     setStateWord(1 + randomFront, static_cast<int32_t>(sum));
@@ -89,6 +90,8 @@ char* initstate(unsigned seed, char* state, size_t size) {
     return old;
 }
 
+// Leaves the state in force (its position written into it) for one saved before; refuses a
+// state whose position word is not one.
 char* setstate(char* state) {
     int32_t position;
     memcpy(&position, state, sizeof position);
