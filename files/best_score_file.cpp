@@ -65,7 +65,7 @@ int32_t writeBestScore(const std::string& path, int32_t value, int32_t lastStep)
     std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
     std::string temporary = path + TEMPORARY_SUFFIX;
     char text[LONGEST_FILE];
-    int length = std::snprintf(text, sizeof(text), "%d\n", value);
+    int length = std::snprintf(text, sizeof(text), "%d\n", static_cast<int>(value));
     int half = length / 2;
 
     const char* failed = NULL;
