@@ -208,7 +208,6 @@ static void showMode() {
         break;
     }
     setOverlayPanel(lines);
-    setOverlayFoot(mode == FRONT_PLAY && onTitle() ? "ENTER: PLAY   K: KEYS   L: PRACTICE" : "");
 }
 
 void setFrontMuted(int32_t on) {

@@ -75,14 +75,11 @@ static const uint8_t SHADE = 0;  // the box behind the words
 
 static std::string label;
 static std::vector<std::string> panel;
-static std::string foot;
 
 void setOverlayLabel(const std::string& text) { label = text; }
 void setOverlayPanel(const std::vector<std::string>& lines) { panel = lines; }
-void setOverlayFoot(const std::string& text) { foot = text; }
 const std::string& overlayLabel() { return label; }
 const std::vector<std::string>& overlayPanel() { return panel; }
-const std::string& overlayFoot() { return foot; }
 
 static const Glyph& glyphFor(char letter) {
     char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
@@ -135,16 +132,12 @@ static void drawShadedLine(const Placement& at, int32_t x, int32_t y, const std:
 }
 
 void drawOverlay(SDL_Surface* display, int32_t scale, int32_t left, int32_t top) {
-    if (label.empty() && panel.empty() && foot.empty()) return;
+    if (label.empty() && panel.empty()) return;
     Placement at = {display, scale, left, top};
     Uint32 ink = SDL_MapRGB(display->format, TEXT_RED, TEXT_GREEN, TEXT_BLUE);
     Uint32 shade = SDL_MapRGB(display->format, SHADE, SHADE, SHADE);
     if (!label.empty()) {
         drawShadedLine(at, SCREEN_WIDTH - LABEL_MARGIN - textWidth(label), LABEL_MARGIN, label, ink, shade);
-    }
-    if (!foot.empty()) {
-        drawShadedLine(at, (SCREEN_WIDTH - textWidth(foot)) / 2, SCREEN_HEIGHT - OVERLAY_CELL_HEIGHT, foot, ink,
-                       shade);
     }
     if (panel.empty()) return;
     int32_t widest = 0;

@@ -17,13 +17,10 @@ static const int32_t OVERLAY_CELL_HEIGHT = 9;
 void setOverlayLabel(const std::string& text);
 // Lines shown in a dark box in the middle of the screen (none for no box); set by the front end.
 void setOverlayPanel(const std::vector<std::string>& lines);
-// A line under the screen's picture at its foot ("" for none): the title's hint.
-void setOverlayFoot(const std::string& text);
 
 // What is laid over now, for the front end's own checks.
 const std::string& overlayLabel();
 const std::vector<std::string>& overlayPanel();
-const std::string& overlayFoot();
 
 // Draws the words onto display, where the screen is shown scale times enlarged with its top left
 // at left, top. Called by the window after each present.
