@@ -211,12 +211,17 @@ static void showMode() {
 }
 
 void setFrontMuted(int32_t on) {
-    muted = on ? 1 : 0;
     Mix_Chunk* chunks[] = {assets.leftriteSound, assets.fallSound, assets.jumpSound, assets.updownSound,
                            assets.eggSound, assets.grainSound, assets.tuneSound, assets.applauseSound};
-    for (Mix_Chunk* chunk : chunks) {
-        if (chunk != NULL) Mix_VolumeChunk(chunk, muted ? 0 : MIX_MAX_VOLUME);
+    static int32_t volumes[sizeof chunks / sizeof chunks[0]];
+    int32_t count = static_cast<int32_t>(sizeof chunks / sizeof chunks[0]);
+    for (int32_t i = 0; i < count && (on ? 1 : 0) != muted; ++i) {
+        if (chunks[i] == NULL) continue;
+        // Each sample's own volume is kept to be given back, so mute changes nothing else.
+        if (on) volumes[i] = Mix_VolumeChunk(chunks[i], 0);
+        if (!on) Mix_VolumeChunk(chunks[i], volumes[i]);
     }
+    muted = on ? 1 : 0;
     showLabel();
 }
 

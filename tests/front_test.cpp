@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <fstream>
 #include <sstream>
@@ -12,11 +13,16 @@
 #include "desktop/events.h"
 #include "desktop/front.h"
 #include "desktop/gamepad.h"
+#include "desktop/overlay.h"
+#include "desktop/pace.h"
+#include "desktop/window.h"
 #include "drive/best_score.h"
 #include "drive/input.h"
 #include "drive/recording.h"
 #include "shell/loop.h"
+#include "shell/assets.h"
 #include "shell/controls.h"
+#include "shell/platform.h"
 #include "shell/game.h"
 #include "shell/states.h"
 #include "tests/fixtures.h"
@@ -192,4 +198,74 @@ TEST_F(Front, PracticeKeepsNoBestScore) {
     noteFinalScore(300);
     EXPECT_EQ(keepBestScore(), 1);
     EXPECT_EQ(bestScore, 300);
+}
+
+// PAUSED is laid over the window's picture, not drawn into the game's screen, and goes when the
+// game goes on; the sound is paused meanwhile.
+TEST_F(Front, PauseIsShownOverTheWindowOnly) {
+    WindowOptions options = {1, 0};
+    useDesktopWindow(options);
+    assets.screen = platform.openScreen("");
+    ASSERT_NE(assets.screen, nullptr) << SDL_GetError();
+    openTestMixer();
+    const Uint8 fill = 5;
+    SDL_FillRect(assets.screen, NULL, fill);
+    gameState = STATE_PLAYING;
+    through({focusLost()});
+    ASSERT_EQ(frontMode(), FRONT_PAUSED);
+    ASSERT_FALSE(overlayPanel().empty());
+    EXPECT_EQ(overlayPanel()[0], "PAUSED");
+    // The game's screen is untouched; the window's middle is the dark box with white words.
+    EXPECT_EQ(screenPixel(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2), fill);
+    SDL_Surface* display = displaySurface();
+    Uint32 white = SDL_MapRGB(display->format, 255, 255, 255);
+    int whitePixels = 0;
+    for (int y = SCREEN_HEIGHT / 2 - 30; y < SCREEN_HEIGHT / 2 + 30; ++y) {
+        const Uint32* line = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(display->pixels) + y * display->pitch);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) whitePixels += line[x] == white;
+    }
+    EXPECT_GT(whitePixels, 50);
+    through({down(SDLK_p)});
+    EXPECT_EQ(frontMode(), FRONT_PLAY);
+    EXPECT_TRUE(overlayPanel().empty());
+    platform.closeScreen(assets.screen);
+    assets.screen = nullptr;
+}
+
+// The paced clock: at half pace its readings run at half SDL's, every sleep lasts twice as
+// long, and while held (a pause) it stands still.
+TEST(Pace, HalfPaceAndAHeldClock) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_TIMER), 0);
+    EXPECT_FALSE(paceAllowed(60));
+    usePacedClock(50);
+    EXPECT_EQ(pacePercent(), 50);
+    Uint32 realBefore = SDL_GetTicks();
+    Uint32 pacedBefore = platformTicks();
+    platformDelay(20);
+    Uint32 real = SDL_GetTicks() - realBefore;
+    Uint32 paced = platformTicks() - pacedBefore;
+    EXPECT_GE(real, 40u);
+    EXPECT_NEAR(static_cast<double>(paced), real / 2.0, 2.0);
+    holdPacedClock();
+    Uint32 held = platformTicks();
+    SDL_Delay(15);
+    EXPECT_EQ(platformTicks(), held);
+    releasePacedClock();
+    EXPECT_LE(platformTicks() - held, 1u);
+    usePacedClock(PACE_FULL);
+}
+
+// Mute silences every sample and gives each its own volume back, whatever it was.
+TEST_F(Front, MuteGivesEachSampleItsVolumeBack) {
+    loadTestChunks();
+    Mix_VolumeChunk(assets.fallSound, 40);
+    gameState = STATE_PLAYING;
+    through({down(SDLK_m), up(SDLK_m)});
+    EXPECT_EQ(Mix_VolumeChunk(assets.fallSound, -1), 0);
+    EXPECT_EQ(Mix_VolumeChunk(assets.jumpSound, -1), 0);
+    EXPECT_EQ(overlayLabel(), "MUTED");
+    through({down(SDLK_m), up(SDLK_m)});
+    EXPECT_EQ(Mix_VolumeChunk(assets.fallSound, -1), 40);
+    EXPECT_EQ(Mix_VolumeChunk(assets.jumpSound, -1), MIX_MAX_VOLUME);
+    EXPECT_EQ(overlayLabel(), "");
 }
