@@ -3,6 +3,7 @@
 // program ends; never during play.
 #pragma once
 
+#include <stdint.h>
 #include <string>
 
 // Keeps the best score in the file at path from now on and reads it. A missing file means no
