@@ -429,7 +429,7 @@ static int32_t frontScreenTakes(SDL_Event& event) {
 
 int32_t frontTakesRaw(const SDL_Event& event) {
     if (mode != FRONT_KEYS) return 0;
-    if (event.type == SDL_KEYDOWN) {
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym > SDLK_UNKNOWN && event.key.keysym.sym < SDLK_LAST) {
         SDLKey key = event.key.keysym.sym;
         if (key == DEFAULTS_KEY) {
             resetActionKeys();
@@ -520,6 +520,9 @@ static int32_t playButtonTakes(const SDL_Event& event) {
 }
 
 int32_t frontTakes(SDL_Event& event) {
+    // A key beyond SDL's own numbering is nothing anyone can set or the game reads.
+    int32_t isKey = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    if (isKey && (event.key.keysym.sym <= SDLK_UNKNOWN || event.key.keysym.sym >= SDLK_LAST)) return 1;
     if (mode != FRONT_PLAY) return frontScreenTakes(event);
     switch (event.type) {
     case SDL_QUIT: return 0;

@@ -93,6 +93,8 @@ TEST_F(Front, EnterStartsFromTheTitleOnly) {
 TEST_F(Front, OnlyTheGamesOwnKeysReachIt) {
     gameState = STATE_PLAYING;
     EXPECT_EQ(through({down(SDLK_a), up(SDLK_a), down(SDLK_m), up(SDLK_m)}), "");
+    // Nor does a key beyond SDL's numbering, which no table can hold.
+    EXPECT_EQ(through({down(static_cast<SDLKey>(SDLK_LAST + 5)), down(SDLK_UNKNOWN)}), "");
     EXPECT_TRUE(frontMuted());
     EXPECT_EQ(through({down(SDLK_EQUALS), up(SDLK_EQUALS), down(SDLK_KP_MINUS), up(SDLK_KP_MINUS)}),
               "+j16 -j16 +j17 -j17");
