@@ -1,6 +1,7 @@
 // A desktop pad's buttons, stick and d-pad as the handheld's own button events.
 #include "desktop/gamepad.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,15 +31,56 @@ struct PadButtonDefault {
     int32_t handheldButton;
 };
 
-// The common layout: A, B, X, Y jump (as the handheld's A, B, X, Y), Back quits, Start starts.
-static const PadButtonDefault DEFAULT_BUTTONS[] = {
-    {0, BUTTON_A},
-    {1, BUTTON_B},
-    {2, BUTTON_X},
-    {3, BUTTON_Y},
-    {6, BUTTON_SELECT},  // Back
-    {7, BUTTON_START},
+static const int32_t FAMILY_BUTTONS = 10;
+
+// Each family's own buttons: the face buttons jump (as the handheld's A, B, X, Y), Back (or
+// Select, Share) quits, Start (or Options) starts, and the shoulders open the title's practice
+// chooser and keys screen, which do nothing in play. No trigger does anything. Rows end at
+// PAD_NO_BUTTON.
+static const PadButtonDefault FAMILY_DEFAULTS[][FAMILY_BUTTONS] = {
+    {   // PAD_FAMILY_UNKNOWN
+        {0, BUTTON_A}, {1, BUTTON_B}, {2, BUTTON_X}, {3, BUTTON_Y},
+        {PAD_NO_BUTTON, PAD_NO_BUTTON},
+    },
+    {   // PAD_FAMILY_XBOX
+        {0, BUTTON_A}, {1, BUTTON_B}, {2, BUTTON_X}, {3, BUTTON_Y},
+        {4, PAD_PRACTICE}, {5, PAD_KEYS}, {6, BUTTON_SELECT}, {7, BUTTON_START},
+        {PAD_NO_BUTTON, PAD_NO_BUTTON},
+    },
+    {   // PAD_FAMILY_PLAYSTATION: 6 and 7 are L2 and R2
+        {0, BUTTON_A}, {1, BUTTON_B}, {2, BUTTON_X}, {3, BUTTON_Y},
+        {4, PAD_PRACTICE}, {5, PAD_KEYS}, {8, BUTTON_SELECT}, {9, BUTTON_START},
+        {PAD_NO_BUTTON, PAD_NO_BUTTON},
+    },
+    {   // PAD_FAMILY_CONTROLLER
+        {0, BUTTON_A}, {1, BUTTON_B}, {2, BUTTON_X}, {3, BUTTON_Y},
+        {4, BUTTON_SELECT}, {6, BUTTON_START}, {9, PAD_PRACTICE}, {10, PAD_KEYS},
+        {PAD_NO_BUTTON, PAD_NO_BUTTON},
+    },
 };
+
+// Words in a pad's name that tell its family; the first that matches wins.
+struct PadNameWord {
+    const char* word;  // lower case
+    PadFamily family;
+};
+
+static const PadNameWord PAD_NAME_WORDS[] = {
+    {"sony", PAD_FAMILY_PLAYSTATION},
+    {"playstation", PAD_FAMILY_PLAYSTATION},
+    {"dualshock", PAD_FAMILY_PLAYSTATION},
+    {"dualsense", PAD_FAMILY_PLAYSTATION},
+    {"ps3", PAD_FAMILY_PLAYSTATION},
+    {"ps4", PAD_FAMILY_PLAYSTATION},
+    {"ps5", PAD_FAMILY_PLAYSTATION},
+    {"x-box", PAD_FAMILY_XBOX},
+    {"xbox", PAD_FAMILY_XBOX},
+    {"microsoft", PAD_FAMILY_XBOX},
+    {"xinput", PAD_FAMILY_XBOX},
+};
+
+// sdl12-compat calls itself SDL 1.2.50 or later; the classic library stops at 1.2.15.
+static const int32_t COMPAT_FIRST_PATCH = 50;
 
 // The words of the mapping file and the handheld button each one means.
 struct PadAction {
@@ -56,6 +98,10 @@ static const PadAction PAD_ACTIONS[] = {
     {"right", BUTTON_RIGHT},
     {"volume-up", BUTTON_VOLUME_UP},
     {"volume-down", BUTTON_VOLUME_DOWN},
+    {"pause", PAD_PAUSE},
+    {"mute", PAD_MUTE},
+    {"practice", PAD_PRACTICE},
+    {"keys", PAD_KEYS},
     {"none", PAD_NO_BUTTON},
 };
 
@@ -71,9 +117,37 @@ static SDL_Event queued[QUEUE_SIZE];
 static int32_t queuedCount = 0;
 static int32_t queuedNext = 0;
 
+static PadFamily family = PAD_FAMILY_XBOX;
+
+PadFamily padFamily(const char* name, int32_t controllerLayout) {
+    if (controllerLayout) return PAD_FAMILY_CONTROLLER;
+    std::string lower = name != nullptr ? name : "";
+    for (char& letter : lower) letter = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    for (const PadNameWord& entry : PAD_NAME_WORDS) {
+        if (lower.find(entry.word) != std::string::npos) return entry.family;
+    }
+    return PAD_FAMILY_UNKNOWN;
+}
+
+int32_t padsUseControllerLayout() {
+    const SDL_version* linked = SDL_Linked_Version();
+    const char* asked = std::getenv("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    return linked != nullptr && linked->patch >= COMPAT_FIRST_PATCH && asked != nullptr && std::atoi(asked) != 0;
+}
+
+void setPadFamily(PadFamily chosen) { family = chosen; }
+PadFamily currentPadFamily() { return family; }
+
+// The family's default for every pad button.
+static void familyDefaults(int32_t* buttons) {
+    for (int32_t i = 0; i < PAD_BUTTON_COUNT; ++i) buttons[i] = PAD_NO_BUTTON;
+    for (const PadButtonDefault* entry = FAMILY_DEFAULTS[family]; entry->padButton != PAD_NO_BUTTON; ++entry) {
+        buttons[entry->padButton] = entry->handheldButton;
+    }
+}
+
 void resetPadMapping() {
-    for (int32_t i = 0; i < PAD_BUTTON_COUNT; ++i) padMapping.button[i] = PAD_NO_BUTTON;
-    for (const PadButtonDefault& entry : DEFAULT_BUTTONS) padMapping.button[entry.padButton] = entry.handheldButton;
+    familyDefaults(padMapping.button);
     padMapping.stickAcross = DEFAULT_STICK_ACROSS;
     padMapping.stickDown = DEFAULT_STICK_DOWN;
     padMapping.deadZone = DEFAULT_DEAD_ZONE;
@@ -131,6 +205,36 @@ int32_t translatePadEvent(const SDL_Event& event) {
     default:
         return 0;
     }
+}
+
+void choosePadDefaults(const std::string& path) {
+    int32_t controllerLayout = padsUseControllerLayout();
+    const char* name = SDL_NumJoysticks() > 0 ? SDL_JoystickName(0) : nullptr;
+    // With no pad plugged in, one plugged in later is most likely of the common kind.
+    setPadFamily(name == nullptr && !controllerLayout ? PAD_FAMILY_XBOX : padFamily(name, controllerLayout));
+    resetPadMapping();
+    if (!path.empty()) loadPadMapping(path.c_str());
+}
+
+const char* padActionName(int32_t code) {
+    for (const PadAction& action : PAD_ACTIONS) {
+        if (action.handheldButton == code) return action.name;
+    }
+    // The handheld's other buttons (the diagonals, L, R, the click) have no word of their own.
+    return "none";
+}
+
+std::string padMappingText() {
+    int32_t defaults[PAD_BUTTON_COUNT];
+    familyDefaults(defaults);
+    std::string text = "# eggrun's pad layout: button N ACTION, stick ACROSS DOWN, dead-zone N\n";
+    for (int32_t i = 0; i < PAD_BUTTON_COUNT; ++i) {
+        if (padMapping.button[i] == defaults[i]) continue;
+        text += "button " + std::to_string(i) + " " + padActionName(padMapping.button[i]) + "\n";
+    }
+    text += "stick " + std::to_string(padMapping.stickAcross) + " " + std::to_string(padMapping.stickDown) + "\n";
+    text += "dead-zone " + std::to_string(padMapping.deadZone) + "\n";
+    return text;
 }
 
 int32_t takePadEvent(SDL_Event* event) {

@@ -9,7 +9,9 @@
 
 #include "desktop/events.h"
 #include "desktop/folders.h"
+#include "desktop/front.h"
 #include "desktop/gamepad.h"
+#include "desktop/pace.h"
 #include "desktop/window.h"
 #include "drive/best_score.h"
 #include "drive/command_line.h"
@@ -22,6 +24,7 @@
 #include "files/whole_number.h"
 #include "gate/pack_gate.h"
 #include "shell/assets.h"
+#include "shell/controls.h"
 #include "shell/game.h"
 #include "shell/loop.h"
 #include "world/pack.h"
@@ -33,6 +36,7 @@ struct GameOptions {
     std::string replayPath;  // --replay: play a movie instead of the keyboard
     std::string packPath;    // --levels: play a level pack's layouts
     std::vector<ScreenShot> shots;
+    int32_t pace;            // --pace: per cent of the game's pace; 0 for the kept setting
 };
 
 // The best score's file, in the player's data folder; a level pack's has the pack's digest
@@ -43,7 +47,7 @@ static const char PAD_MAPPING_FILE[] = "gamepad.txt";
 
 static const char USAGE[] =
     "usage: eggrun [--scale N] [--fullscreen] [--levels PACK] [--record FILE] [--replay FILE]\n"
-    "              [--shot P:FILE]...\n"
+    "              [--shot P:FILE]... [--pace 100|75|50]\n"
     "  --scale N       show the 320x240 screen N times as large (1 to 20; default: the largest\n"
     "                  that fits the desktop)\n"
     "  --fullscreen    start full screen; F11 or Alt+Enter switches while playing\n"
@@ -51,10 +55,14 @@ static const char USAGE[] =
     "                  playable (an unsound pack is refused with every breach, status 1)\n"
     "  --record FILE   write the whole run as an input movie to FILE while playing\n"
     "  --replay FILE   play the movie FILE in the window; ESC ends it\n"
-    "  --shot P:FILE   after pass P, save the screen to FILE as a BMP (may be given many times)\n";
+    "  --shot P:FILE   after pass P, save the screen to FILE as a BMP (may be given many times)\n"
+    "  --pace N        play at N per cent of the game's pace: 100, 75 or 50 (kept for later runs);\n"
+    "                  only the time between frames changes, never the game or its recordings\n"
+    "keys: arrows move, SPACE jumps, TAB or Enter starts, ESC quits, P or Pause pauses,\n"
+    "  = and - the volume, M mutes; on the title K changes the keys, L chooses a practice level\n";
 
 static const char* const FLAGS[] = {"--fullscreen", nullptr};
-static const char* const VALUED[] = {"--scale", "--levels", "--record", "--replay", "--shot", nullptr};
+static const char* const VALUED[] = {"--scale", "--levels", "--record", "--replay", "--shot", "--pace", nullptr};
 
 // Reads the command line into options. Returns 1, or 0 after saying what is wrong.
 static int parseGameOptions(int argc, char** argv, GameOptions& options) {
@@ -74,6 +82,10 @@ static int parseGameOptions(int argc, char** argv, GameOptions& options) {
             options.recordPath = value;
         } else if (option == "--replay") {
             options.replayPath = value;
+        } else if (option == "--pace") {
+            if (!readWholeNumber(value, 1, PACE_FULL, options.pace) || !paceAllowed(options.pace)) {
+                return refuseCommandLine(line, "--pace needs 100, 75 or 50, not " + value);
+            }
         } else {
             ScreenShot shot;
             if (!parseScreenShot(value.c_str(), shot)) return refuseCommandLine(line, "--shot needs PASS:FILE, not " + value);
@@ -89,7 +101,8 @@ static int setUpDesktop(const GameOptions& options, std::string& gameFiles) {
     useDesktopWindow(options.window);
     useDesktopGamepads();
     std::string settings = playerFolder("XDG_CONFIG_HOME", ".config");
-    if (!settings.empty()) loadPadMapping((settings + "/" + PAD_MAPPING_FILE).c_str());
+    resetFrontEnd(settings);
+    loadActionKeys();
     std::string lookedIn;
     if (!findGameFiles(gameFiles, lookedIn)) {
         std::fprintf(stderr, "eggrun: cannot find the game's pictures and sounds (graphics/start.bmp); looked in %s\n",
@@ -109,7 +122,7 @@ static int setUpDesktop(const GameOptions& options, std::string& gameFiles) {
 }
 
 int main(int argc, char** argv) {
-    GameOptions options = {{0, 0}, "", "", "", {}};
+    GameOptions options = {{0, 0}, "", "", "", {}, 0};
     if (!parseGameOptions(argc, argv, options)) return 2;
     Movie replay;
     if (!loadProgramMovie("eggrun", options.replayPath, replay)) return 2;
@@ -132,6 +145,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     resetFrameLoop();
+    std::string settings = playerFolder("XDG_CONFIG_HOME", ".config");
+    // The pad's defaults follow the pad SDL found; the player's own layout goes over them.
+    choosePadDefaults(settings.empty() ? "" : settings + "/" + PAD_MAPPING_FILE);
+    FrontSettings kept = readFrontSettings();
+    if (options.pace != 0) kept.pace = options.pace;
+    usePacedClock(kept.pace);
+    setFrontMuted(kept.muted);
+    // A replay is someone else's game: it plays at the game's own volume and leaves the
+    // player's alone.
+    if (options.replayPath.empty()) changeVolume(kept.volume - masterVolume);
+    if (replay.practiceLevel >= 0) setPracticeLevel(replay.practiceLevel);
     if (!options.replayPath.empty()) {
         // A movie the game recorded says how many passes the run had; others play until the
         // loop ends.
@@ -142,10 +166,18 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     while (!loopDone && !inputStopped()) {
+        // A paused game, the keys screen and the practice chooser run no pass.
+        if (frontMode() != FRONT_PLAY) {
+            waitInFront();
+            continue;
+        }
         int32_t pass = programPasses();
         runProgramPass();
         if (!saveScreenShots(options.shots, pass, "eggrun")) status = 1;
     }
+    if (options.replayPath.empty()) kept.volume = masterVolume;
+    kept.muted = frontMuted();
+    keepFrontSettings(kept);
     if (endProgram("eggrun") != 0) status = 1;
     return status;
 }

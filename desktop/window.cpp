@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "desktop/events.h"
+#include "desktop/overlay.h"
 #include "draw/palette.h"
 #include "shell/assets.h"
 #include "shell/platform.h"
@@ -86,6 +88,7 @@ static void closeWindow(SDL_Surface* gameScreen) {
 
 static SDL_Surface* openWindow(const char* iconPath) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    quietUnreadEvents();
     // The desktop's own size, which SDL reports only before the first mode is set.
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     desktopWidth = info != nullptr ? info->current_w : 0;
@@ -144,6 +147,7 @@ static void showWindow(SDL_Surface* gameScreen) {
     (void)gameScreen;  // the window's own screen, which it enlarges
     if (display == nullptr) return;
     enlargeScreen();
+    drawOverlay(display, scale, offsetX, offsetY);
     SDL_Flip(display);
 }
 

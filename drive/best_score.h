@@ -3,6 +3,7 @@
 // program ends; never during play.
 #pragma once
 
+#include <stdint.h>
 #include <string>
 
 // Keeps the best score in the file at path from now on and reads it. A missing file means no
@@ -13,3 +14,7 @@ void useBestScoreFile(const std::string& path);
 // Writes the best score when a game has raised it since it was read or last written; a write
 // that fails gives one line on stderr and the game goes on. Returns 1 when it wrote.
 int keepBestScore();
+
+// While held (a practice run) no game's score is kept: the best score stays as the file has
+// it, on the title and in the file.
+void holdBestScore(int32_t hold);

@@ -117,6 +117,21 @@ static int readPackLine(const std::string& line, Movie& movie) {
     return 1;
 }
 
+// Reads a practice line into the movie: 1 when read, 0 when the line is no practice line, -1
+// when it begins as one and is not.
+static int readPracticeLine(const std::string& line, Movie& movie) {
+    std::istringstream words(line);
+    std::string hash, word, levelWord, number, extra;
+    if (!(words >> hash >> word) || hash != "#" || word != "practice") return 0;
+    words >> levelWord >> number >> extra;
+    int32_t level = 0;
+    if (levelWord != "level" || !extra.empty() || !readWholeNumber(number, 0, INT32_MAX, level)) return -1;
+    movie.practiceLevel = level;
+    return 1;
+}
+
+std::string moviePracticeLine(int32_t level) { return "# practice level " + wholeNumberText(level); }
+
 // Empties a movie: no events, no end line, no pack, nothing forgiven.
 static void clearMovie(Movie& movie) {
     movie.events.clear();
@@ -124,6 +139,7 @@ static void clearMovie(Movie& movie) {
     movie.end = MovieEnd();
     movie.packDigest.clear();
     movie.packName.clear();
+    movie.practiceLevel = -1;
     movie.warning.clear();
 }
 
@@ -150,6 +166,11 @@ int parseMovie(const std::string& text, Movie& movie, std::string& error) {
             if (readEndLine(line, movie.end)) movie.ended = 1;
             // The header names the pack once; a later line of the same form is a comment.
             if (movie.packDigest.empty()) readPackLine(line, movie);
+            // A practice line counts in the header only; later it is a comment.
+            if (movie.events.empty() && readPracticeLine(line, movie) < 0) {
+                error = "line " + wholeNumberText(lineNumber) + ": a practice line reads # practice level N";
+                return 0;
+            }
             continue;
         }
         lastPass = movieEvent.pass;

@@ -33,6 +33,7 @@ struct Movie {
     MovieEnd end;
     std::string packDigest;  // the level pack it was recorded with ("# pack DIGEST NAME"); "" for none
     std::string packName;
+    int32_t practiceLevel;   // a practice run's level ("# practice level N" in the header); -1 for none
     std::string warning;  // what was forgiven (an unfinished last line); "" when nothing
 };
 
@@ -61,6 +62,10 @@ std::string movieEndLine(const MovieEnd& end);
 
 // The line that names the level pack a movie was recorded with: "# pack DIGEST NAME".
 std::string moviePackLine(const std::string& digest, const std::string& name);
+
+// The line that marks a practice run, whose new games all start at the 0-based level:
+// "# practice level N". It stands in the header, before any event.
+std::string moviePracticeLine(int32_t level);
 
 // Whether the movie may play with the layouts in play: "" when it may, else why not. A movie
 // that names a pack plays only with that pack; one that names none plays with any layouts.

@@ -40,6 +40,19 @@ static void writeRecord(const std::string& text) {
     }
 }
 
+// The header of a recording: the two lines that name the game and say how to replay it, the
+// practice line of a practice run, and the pack line of a run on a level pack.
+static std::string recordingHeader(int32_t practice) {
+    std::string header = std::string("# eggrun ") + GAME_VERSION +
+                         " input movie: PASS TYPE CODE for each event the game took\n"
+                         "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n";
+    if (practice >= 0) header += moviePracticeLine(practice) + "\n";
+    // A run on a level pack replays only on that pack.
+    const Pack* pack = packInPlay();
+    if (pack != NULL) header += moviePackLine(packDigest(*pack), pack->name) + "\n";
+    return header;
+}
+
 // Puts the recorder at the start of a run and writes the header.
 static void beginRecording() {
     recordedPasses = 0;
@@ -48,11 +61,7 @@ static void beginRecording() {
     std::memset(&previousRecord, 0, sizeof previousRecord);
     MovieEnd start = {0, gameState, level, lives, score, playFrameCounter};
     standing = start;
-    writeRecord(std::string("# eggrun ") + GAME_VERSION + " input movie: PASS TYPE CODE for each event the game took\n"
-                "# replay it with: eggrun --replay FILE, or eggrun-sim --events FILE\n");
-    // A run on a level pack replays only on that pack.
-    const Pack* pack = packInPlay();
-    if (pack != NULL) writeRecord(moviePackLine(packDigest(*pack), pack->name) + "\n");
+    writeRecord(recordingHeader(-1));
 }
 
 int startRecording(const std::string& path, std::string& error) {
@@ -127,3 +136,23 @@ std::string recordedMovie() {
 }
 
 int32_t recordedEvents() { return eventsWritten; }
+
+int recordPracticeLevel(int32_t practice) {
+    if (recordFile == NULL && !recordingInMemory) return 1;
+    if (eventsWritten > 0) return 0;
+    // Nothing but the header is written yet: it is written again with the practice line.
+    if (recordingInMemory) {
+        memoryMovie = recordingHeader(practice);
+        return 1;
+    }
+    if (recordFailed) return 1;
+    std::fclose(recordFile);
+    recordFile = std::fopen(recordPath.c_str(), "wb");
+    if (recordFile == NULL) {
+        recordFailed = 1;
+        std::fprintf(stderr, "eggrun: writing the recording %s failed; it stops here\n", recordPath.c_str());
+        return 1;
+    }
+    writeRecord(recordingHeader(practice));
+    return 1;
+}

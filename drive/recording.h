@@ -30,3 +30,8 @@ std::string recordedMovie();
 
 // The events recorded so far in this recording.
 int32_t recordedEvents();
+
+// Marks the recording as a practice run whose new games start at the 0-based level (-1: none):
+// its header is written again with the practice line. Returns 1 (also when nothing is
+// recorded), or 0 when the recording already holds events and so cannot change.
+int recordPracticeLevel(int32_t practice);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "desktop/events.h"
+#include "desktop/front.h"
 #include "desktop/gamepad.h"
 #include "drive/clock.h"
 #include "drive/input.h"
@@ -60,7 +61,11 @@ class Gamepad : public ::testing::Test {
 protected:
     void SetUp() override {
         useScriptedEvents();
+        setPadFamily(PAD_FAMILY_XBOX);
         useDesktopGamepads();
+        resetFrontEnd("");
+        // On the title, where the pad's Start is the game's; in play it pauses.
+        gameState = STATE_TITLE;
     }
 };
 
@@ -106,6 +111,7 @@ TEST_F(Gamepad, HatMovesInEightDirections) {
 
 TEST_F(Gamepad, FaceButtonsJumpStartStartsBackQuits) {
     expectSteps({
+        {keyEvent(SDL_KEYDOWN, SDLK_LEFT), "type 2"},  // keys pass as they are
         {buttonEvent(SDL_JOYBUTTONDOWN, 0), "+12"},
         {buttonEvent(SDL_JOYBUTTONUP, 0), "-12"},
         {buttonEvent(SDL_JOYBUTTONDOWN, 1), "+13"},
@@ -114,18 +120,77 @@ TEST_F(Gamepad, FaceButtonsJumpStartStartsBackQuits) {
         {buttonEvent(SDL_JOYBUTTONDOWN, 7), "+8"},
         {buttonEvent(SDL_JOYBUTTONUP, 7), "-8"},
         {buttonEvent(SDL_JOYBUTTONDOWN, 6), "+9"},
-        {buttonEvent(SDL_JOYBUTTONDOWN, 4), ""},   // shoulder buttons: nothing
         {buttonEvent(SDL_JOYBUTTONDOWN, 10), ""},
         {buttonEvent(SDL_JOYBUTTONDOWN, 200), ""}, // beyond the table
-        {keyEvent(SDL_KEYDOWN, SDLK_LEFT), "type 2"},  // keys pass as they are
     });
 }
 
-// Without the pads turned on the desktop's filter hands joystick events on as they come.
+// Without the pads turned on the desktop's filter hands joystick buttons on as they come.
 TEST(GamepadOff, ButtonsPassUnchanged) {
     useScriptedEvents();
     EXPECT_EQ(through(buttonEvent(SDL_JOYBUTTONDOWN, 4)), "+4");
-    EXPECT_EQ(through(axisEvent(0, 30000)), "type 7");
+    // A stick's motion is nothing the game reads: it goes no further.
+    EXPECT_EQ(through(axisEvent(0, 30000)), "");
+}
+
+// Each family's buttons 0 to 15 pressed on the title, in play: what the game is given. Only
+// the family's own Back quits (the handheld's SELECT, 9) and its Start starts (8); the
+// shoulders open the title's screens and reach no game; an unknown pad gives only jumps.
+TEST_F(Gamepad, DefaultsFollowThePadsFamily) {
+    struct Case {
+        PadFamily family;
+        const char* given;  // for pad buttons 0 to 15, in order
+    } cases[] = {
+        {PAD_FAMILY_UNKNOWN, "+12 +13 +14 +15"},
+        {PAD_FAMILY_XBOX, "+12 +13 +14 +15 +9 +8"},
+        {PAD_FAMILY_PLAYSTATION, "+12 +13 +14 +15 +9 +8"},
+        {PAD_FAMILY_CONTROLLER, "+12 +13 +14 +15 +9 +8"},
+    };
+    for (const Case& one : cases) {
+        setPadFamily(one.family);
+        useDesktopGamepads();
+        std::string given;
+        for (int button = 0; button < 16; ++button) {
+            resetFrontEnd("");
+            std::string taken = through(buttonEvent(SDL_JOYBUTTONDOWN, button));
+            if (!taken.empty()) given += (given.empty() ? "" : " ") + taken;
+        }
+        EXPECT_EQ(given, one.given) << "family " << one.family;
+    }
+    // Where each family puts Back and Start.
+    setPadFamily(PAD_FAMILY_PLAYSTATION);
+    useDesktopGamepads();
+    EXPECT_EQ(padMapping.button[6], PAD_NO_BUTTON);  // L2
+    EXPECT_EQ(padMapping.button[7], PAD_NO_BUTTON);  // R2
+    EXPECT_EQ(padMapping.button[8], BUTTON_SELECT);  // Share
+    EXPECT_EQ(padMapping.button[9], BUTTON_START);   // Options
+    setPadFamily(PAD_FAMILY_CONTROLLER);
+    useDesktopGamepads();
+    EXPECT_EQ(padMapping.button[4], BUTTON_SELECT);  // Back
+    EXPECT_EQ(padMapping.button[6], BUTTON_START);   // Start
+    EXPECT_EQ(padMapping.button[9], PAD_PRACTICE);   // the left shoulder
+}
+
+// A pad's family by its name, or SDL 2's layout whatever the name.
+TEST(GamepadFamily, NameTellsTheFamily) {
+    struct Case {
+        const char* name;
+        int32_t controllerLayout;
+        PadFamily family;
+    } cases[] = {
+        {"Sony Interactive Entertainment Wireless Controller", 0, PAD_FAMILY_PLAYSTATION},
+        {"Sony Interactive Entertainment DualSense Wireless Controller", 0, PAD_FAMILY_PLAYSTATION},
+        {"PLAYSTATION(R)3 Controller", 0, PAD_FAMILY_PLAYSTATION},
+        {"Microsoft X-Box 360 pad", 0, PAD_FAMILY_XBOX},
+        {"Xbox Wireless Controller", 0, PAD_FAMILY_XBOX},
+        {"Generic USB Joystick", 0, PAD_FAMILY_UNKNOWN},
+        {"", 0, PAD_FAMILY_UNKNOWN},
+        {nullptr, 0, PAD_FAMILY_UNKNOWN},
+        {"Sony Interactive Entertainment Wireless Controller", 1, PAD_FAMILY_CONTROLLER},
+    };
+    for (const Case& one : cases) {
+        EXPECT_EQ(padFamily(one.name, one.controllerLayout), one.family) << (one.name ? one.name : "no name");
+    }
 }
 
 // Through the real frame loop: one translated event per pass, the controls follow.

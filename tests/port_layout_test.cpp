@@ -26,8 +26,8 @@ const ControllerButton PORT_LAYOUT[] = {
     {6, BUTTON_START, "Start"},
     {7, PAD_NO_BUTTON, "left stick"},
     {8, PAD_NO_BUTTON, "right stick"},
-    {9, PAD_NO_BUTTON, "left shoulder"},
-    {10, PAD_NO_BUTTON, "right shoulder"},
+    {9, PAD_PRACTICE, "left shoulder"},  // the title's practice chooser
+    {10, PAD_KEYS, "right shoulder"},     // the title's keys screen
     {11, BUTTON_UP, "d-pad up"},
     {12, BUTTON_DOWN, "d-pad down"},
     {13, BUTTON_LEFT, "d-pad left"},
@@ -37,6 +37,8 @@ const ControllerButton PORT_LAYOUT[] = {
 }  // namespace
 
 TEST(PortLayout, EveryControllerButtonDoesWhatTheReadmeSays) {
+    // The port asks sdl12-compat for SDL 2's game-controller layout.
+    setPadFamily(PAD_FAMILY_CONTROLLER);
     useDesktopGamepads();
     std::string path = std::string(EGGRUN_SOURCE_DIR) + "/port/gamepad.txt";
     FILE* file = std::fopen(path.c_str(), "r");

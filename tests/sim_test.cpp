@@ -73,6 +73,28 @@ TEST(Sim, StopsAfterThePassThatEndsTheLoop) {
     EXPECT_NE(last.find("\"loopDone\":1"), std::string::npos);
 }
 
+// A practice run's movie starts its new games at its level, with or without a --start-level
+// that agrees; the line counts only before the first event.
+TEST(Sim, PracticeLineStartsNewGamesAtItsLevel) {
+    std::string folder = makeTempDir();
+    struct Case {
+        std::string movie;
+        std::string arguments;
+        const char* level;
+    } cases[] = {
+        {"# eggrun\n# replay\n# practice level 5\n2 keydown tab\n3 keyup tab\n", "", "\"level\":5"},
+        {"# practice level 5\n2 keydown tab\n3 keyup tab\n", "--start-level 5", "\"level\":5"},
+        {"2 keydown tab\n# practice level 5\n3 keyup tab\n", "", "\"level\":0"},
+    };
+    for (const Case& c : cases) {
+        std::string movie = fileIn(folder, "p.movie", c.movie);
+        ChildResult result = runChild(sim(c.arguments + " --no-drawing --passes 6 --dump - --events " + movie));
+        ASSERT_EQ(result.status, 0) << result.output;
+        std::string last = result.output.substr(result.output.rfind("{\"pass\":5"));
+        EXPECT_NE(last.find(c.level), std::string::npos) << c.movie << "\n" << last.substr(0, 80);
+    }
+}
+
 TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
     std::string folder = makeTempDir();
     struct Case {
@@ -95,6 +117,9 @@ TEST(Sim, BadOptionsAndMoviesAreRefusedWithStatusTwo) {
         {"--events " + fileIn(folder, "d.movie", "1 keydown\n"), "line 1"},
         {"--events " + fileIn(folder, "e.movie", "1 keydown up extra\n"), "line 1"},
         {"--events " + fileIn(folder, "f.movie", "-1 keydown up\n"), "line 1"},
+        {"--events " + fileIn(folder, "g.movie", "# practice level x\n0 keydown tab\n"), "line 1"},
+        {"--start-level 2 --events " + fileIn(folder, "h.movie", "# practice level 3\n0 keydown tab\n"),
+         "practice run of level 3"},
     };
     for (const Case& c : cases) {
         ChildResult result = runChild(sim(c.arguments + " --dump " + folder + "/never.jsonl"));

@@ -26,6 +26,7 @@ struct Options {
     std::string eventsPath;
     int32_t passes = 100000;
     int32_t startLevel = 0;
+    int startLevelGiven = 0;
     std::string dumpPath;
     std::vector<ScreenShot> shots;
     std::string assetRoot;
@@ -63,6 +64,7 @@ static int parseOptions(int argc, char** argv, Options& options) {
             if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return refuseCommandLine(line, "--passes needs a whole number, not " + value);
         } else if (option == "--start-level") {
             if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return refuseCommandLine(line, "--start-level needs a whole number, not " + value);
+            options.startLevelGiven = 1;
         } else if (option == "--dump") {
             options.dumpPath = value;
         } else if (option == "--shot") {
@@ -126,6 +128,15 @@ int main(int argc, char** argv) {
 
     Movie movie;
     if (!loadProgramMovie("eggrun-sim", options.eventsPath, movie)) return 2;
+    // A practice run's new games start at its level; a --start-level given must agree with it.
+    if (movie.practiceLevel >= 0) {
+        if (options.startLevelGiven && options.startLevel != movie.practiceLevel) {
+            std::fprintf(stderr, "eggrun-sim: %s is a practice run of level %d; --start-level %d disagrees\n",
+                         options.eventsPath.c_str(), movie.practiceLevel, options.startLevel);
+            return 2;
+        }
+        options.startLevel = movie.practiceLevel;
+    }
     static Pack pack;
     int32_t gate = 0;
     if (!options.provenPackPath.empty()) {
