@@ -35,6 +35,7 @@ long linuxWait4(long process, int* status, long options, void* usage);
 long linuxFsync(long file);
 long linuxNanosleep(const void* wanted, void* left);
 long linuxPoll(void* files, unsigned long count, long milliseconds);
+long linuxGetcwd(char* folder, unsigned long size);
 }
 
 // A raw result that is an error: -4095..-1.

@@ -28,6 +28,13 @@ extern "C" pid_t waitpid(pid_t process, int* status, int options) {
 }
 extern "C" int chdir(const char* path) { return linuxResult(linuxChdir(path)); }
 
+// The working folder into folder, which holds size bytes; NULL with ERANGE when it does not fit
+// (the kernel's call gives the length it wrote, the null included).
+extern "C" char* getcwd(char* folder, size_t size) {
+    if (linuxResult(linuxGetcwd(folder, size)) < 0) return NULL;
+    return folder;
+}
+
 // The most arguments execl hands on; the handheld's menu takes one.
 static const int EXEC_MOST_ARGUMENTS = 16;
 

@@ -62,5 +62,6 @@ _start:
         oldAbiCall linuxFsync, 118
         oldAbiCall linuxNanosleep, 162
         oldAbiCall linuxPoll, 168
+        oldAbiCall linuxGetcwd, 183
 
         .section .note.GNU-stack, "", %progbits
