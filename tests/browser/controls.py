@@ -203,10 +203,11 @@ def test_pause_keys_and_hidden(browser, url, sim, root, folder, report):
     wait_passes(browser, 10, "the game to go on")
     check(not any(line.endswith("keydown %d" % CODE_LEFT) for line in recorded_events(browser)), "a key pressed while paused reached the game")
 
-    browser.js(SET_HIDDEN, True)
+    # 1 and 0 for hidden and shown: WebDriver BiDi takes no true or false here.
+    browser.js(SET_HIDDEN, 1)
     browser.wait("the pause of a hidden page", "return window.eggrunOptions.paused")
     held = browser.js("return window.eggrunPage.run.passes")
-    browser.js(SET_HIDDEN, False)
+    browser.js(SET_HIDDEN, 0)
     wait_page_time(browser, 5, "the page's timer to run, shown again")
     check(browser.js("return window.eggrunOptions.paused && window.eggrunPage.run.passes") == held,
           "shown again, the game did not stay paused at pass %d" % held)
