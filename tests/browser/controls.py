@@ -306,6 +306,12 @@ def test_phone_dpad(browser, url, sim, root, folder, report):
         slide = [("keydown", CODE_RIGHT), ("keydown", CODE_UP), ("keyup", CODE_RIGHT), ("keydown", CODE_LEFT), ("keyup", CODE_UP), ("keyup", CODE_LEFT)]
         check(names[at:] == ["%s %d" % step for step in slide],
               "the slide was recorded as %s" % names[at:])
+        # The player's choice puts the d-pad on the right.
+        side = "return document.getElementById('dpad').getBoundingClientRect().left > document.getElementById('actions').getBoundingClientRect().left"
+        check(not browser.js(side), "the d-pad is not on the left by default")
+        browser.js("document.getElementById('swap-sides').click()")
+        check(browser.js(side), "swapped, the d-pad is not on the right")
+        browser.js("window.eggrunControls.restoreDefaults()")
     finally:
         browser.cdp("Emulation.clearDeviceMetricsOverride", {})
         browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
