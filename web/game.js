@@ -17,7 +17,7 @@ const pageGame = (() => {
     ready: false,
     failed: false,
     // How the run stands, as the game reports it (and as tests read it).
-    run: {passes: 0, state: 0, runnerX: 0, runnerY: 0, ended: null, error: null, replay: null, warning: null},
+    run: {passes: 0, state: 0, runnerX: 0, runnerY: 0, demo: false, ended: null, error: null, replay: null, warning: null},
     // What the game printed on its error output, for the page's messages and for tests.
     printed: [],
   };
@@ -41,15 +41,17 @@ const pageGame = (() => {
   window.eggrunPage = {
     run,
     printed: game.printed,
-    pass(pass, state, runnerX, runnerY) {
+    pass(pass, state, runnerX, runnerY, demo) {
       if (game.mode === 'play') eggrunScores.passed(state, pageMovies.current);
       run.passes = pass + 1;
       run.state = state;
       run.runnerX = runnerX;
       run.runnerY = runnerY;
+      run.demo = !!demo;
     },
     ended(how) {
       run.ended = how;
+      pageOptions.pause(false);
       pageMovies.keep(true);
       // A layout tried from the level editor: quitting on the title goes back to it.
       if (game.pack !== null && game.pack.from === 'editor' && game.mode === 'play') {
@@ -71,6 +73,7 @@ const pageGame = (() => {
         text = 'the movie ' + game.movieTitle + ' does not play: ' + text.slice(movieFault.length);
       }
       run.error = text;
+      pageOptions.pause(false);
       pageScreen.showStatus('Stopped by an error.');
       pageScreen.showNotice(text, true, game.mode === 'replay' ? 'Play' : null);
     },

@@ -54,6 +54,7 @@ static const int32_t FAST_PASSES_PER_YIELD = 500;
 static int startPageGame() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     platform.delay = pageDelay;
+    platform.getTicks = pageTicks;
     StartupOptions options = {"", 1};
     if (startUp(options) != 0) {
         reportError("the game could not start");
@@ -93,7 +94,7 @@ static int playGame(int32_t startLevel) {
     while (!loopDone) {
         int32_t pass = programPasses();
         runProgramPass();
-        reportPass(pass, gameState, runner.x, runner.y);
+        reportPass(pass, gameState, runner.x, runner.y, demoRunning());
         if (bestScore != keptBest) keepBestScoreInPage(PAGE_BEST_SCORE_FILE);
         keptBest = bestScore;
     }
@@ -118,7 +119,7 @@ static int watchMovie(const std::string& path) {
     while (!loopDone && !inputStopped()) {
         lastPass = programPasses();
         runProgramPass();
-        reportPass(lastPass, gameState, runner.x, runner.y);
+        reportPass(lastPass, gameState, runner.x, runner.y, 0);
     }
     std::string line = lastPass >= 0 ? stateLine(lastPass) : std::string();
     int32_t passesRun = programPasses();
@@ -140,7 +141,7 @@ static int runHeadlessReplay(const ReplayOptions& options) {
         Uint32 before = virtualClockNow();
         lastPass = programPasses();
         runHeadlessPass();
-        reportPass(lastPass, gameState, runner.x, runner.y);
+        reportPass(lastPass, gameState, runner.x, runner.y, 0);
         if (!options.fast) {
             // The pass's virtual sleeps, taken in real time: captions stay up as long as in play.
             emscripten_sleep(virtualClockNow() - before);

@@ -67,28 +67,80 @@ static double dueWakeMs = -1;
 static double timerLateMs = 0;
 static const double MAX_TIMER_LATE_MS = 10;
 
+// The pace the player chose, in percent of the game's own: the game's clock runs that much
+// slower than the real one, and its sleeps last that much longer.
+static const int32_t FULL_PACE = 100;
+
+// The game's clock: the real time the game was let run, slowed to the pace it ran at. Time
+// the page held the game (hidden or paused) does not count.
+static double gameClockMs = 0;
+static double gameClockRealMs = -1;
+
 // 1 while the page is hidden (another tab, a locked phone).
 EM_JS(int, pageHidden, (), {
     return document.hidden ? 1 : 0;
 });
 
-// Gives the page back until it is shown again.
-EM_ASYNC_JS(void, waitUntilPageShown, (), {
+// 1 while the player has paused the game.
+EM_JS(int, pagePaused, (), {
+    return window.eggrunOptions && window.eggrunOptions.paused ? 1 : 0;
+});
+
+// The pace the player chose: 100, 75 or 50 percent.
+EM_JS(int, pagePace, (), {
+    return window.eggrunOptions ? window.eggrunOptions.pace : 100;
+});
+
+// The game's master volume the player chose, 0 to 128 (0 with the sound off).
+EM_JS(int, pageVolume, (), {
+    return window.eggrunOptions ? window.eggrunOptions.volume : 128;
+});
+
+// Gives the page back until it is shown and the game is not paused.
+EM_ASYNC_JS(void, waitUntilGoOn, (), {
     await new Promise((resolve) => {
-        const shown = () => {
-            if (document.hidden) return;
-            document.removeEventListener('visibilitychange', shown);
+        const goOn = () => {
+            if (document.hidden || (window.eggrunOptions && window.eggrunOptions.paused)) return;
+            document.removeEventListener('visibilitychange', goOn);
+            window.removeEventListener('eggrun-go-on', goOn);
             resolve();
         };
-        document.addEventListener('visibilitychange', shown);
-        shown();
+        document.addEventListener('visibilitychange', goOn);
+        window.addEventListener('eggrun-go-on', goOn);
+        goOn();
     });
 });
 
-void pageDelay(Uint32 ms) {
-    mixDueSound();
+static int32_t playerPace() {
+    int32_t pace = pagePace();
+    return pace > 0 && pace <= FULL_PACE ? pace : FULL_PACE;
+}
+
+// Moves the game's clock on by the real time since it was last read, at the pace now chosen.
+static void runGameClock() {
     double now = emscripten_get_now();
-    double wake = dueWakeMs < 0 ? now + ms : dueWakeMs + ms;
+    if (gameClockRealMs >= 0) gameClockMs += (now - gameClockRealMs) * playerPace() / FULL_PACE;
+    gameClockRealMs = now;
+}
+
+Uint32 pageTicks() {
+    runGameClock();
+    return static_cast<Uint32>(gameClockMs);
+}
+
+// The game's master volume follows the page's: the mixer's channels are set between passes.
+static void followPageVolume() {
+    int32_t volume = pageVolume();
+    if (volume >= 0 && volume <= MAX_VOLUME && volume != masterVolume) changeVolume(volume - masterVolume);
+}
+
+void pageDelay(Uint32 ms) {
+    followPageVolume();
+    mixDueSound();
+    runGameClock();
+    double now = emscripten_get_now();
+    double real = static_cast<double>(ms) * FULL_PACE / playerPace();
+    double wake = dueWakeMs < 0 ? now + real : dueWakeMs + real;
     // A run more than a sleep behind (a busy page) starts afresh: no burst of short passes.
     if (wake < now) wake = now;
     double sleep = wake - now - timerLateMs;
@@ -102,14 +154,17 @@ void pageDelay(Uint32 ms) {
     if (late < 0) late = 0;
     timerLateMs += (late - timerLateMs) / 8;
     dueWakeMs = wake;
-    // A hidden page holds the game inside this pass: nothing runs and nothing sounds until it
-    // is shown, and then the pass goes on and the passes after it keep their pace from there,
-    // with the hidden time neither caught up nor mixed.
-    if (pageHidden()) {
-        waitUntilPageShown();
+    // A hidden page or a paused game holds the game inside this pass: nothing runs and nothing
+    // sounds until it goes on, and then the pass goes on and the passes after it keep their pace
+    // from there, with the held time neither caught up nor mixed nor on the game's clock.
+    if (pageHidden() || pagePaused()) {
+        runGameClock();
+        waitUntilGoOn();
         double shown = emscripten_get_now();
         holdSoundClock(shown - woke);
         dueWakeMs = shown;
+        gameClockRealMs = shown;
+        followPageVolume();
     }
     mixDueSound();
 }
@@ -185,16 +240,26 @@ static void queuePadEvents() {
     pushStickMove(padDpadHeld, across, down);
 }
 
+// 1 for the events the game reads: keys and the handheld's buttons. Anything else SDL may
+// queue of its own (its window's activity, the mouse) is dropped before it takes a pass.
+static int gameReadsEvent(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_JOYBUTTONDOWN ||
+           event.type == SDL_JOYBUTTONUP;
+}
+
 int pagePollEvent(SDL_Event* event) {
     for (int key = takePageKey(); key >= 0; key = takePageKey()) {
         pushEvent(keyEvent((key >> 16) == 1 ? SDL_KEYDOWN : SDL_KEYUP, static_cast<SDLKey>(key & 0xFFFF)));
     }
     queuePadEvents();
-    return SDL_PollEvent(event);
+    while (SDL_PollEvent(event)) {
+        if (gameReadsEvent(*event)) return 1;
+    }
+    return 0;
 }
 
-EM_JS(void, reportPassToPage, (int pass, int state, int runnerX, int runnerY), {
-    if (window.eggrunPage) window.eggrunPage.pass(pass, state, runnerX, runnerY);
+EM_JS(void, reportPassToPage, (int pass, int state, int runnerX, int runnerY, int demo), {
+    if (window.eggrunPage) window.eggrunPage.pass(pass, state, runnerX, runnerY, demo);
 });
 EM_JS(void, reportEndToPage, (const char* how), {
     if (window.eggrunPage) window.eggrunPage.ended(UTF8ToString(how));
@@ -215,7 +280,9 @@ EM_JS(void, keepBestScoreFileInPage, (const char* path), {
 
 void keepBestScoreInPage(const char* path) { keepBestScoreFileInPage(path); }
 
-void reportPass(int pass, int state, int runnerX, int runnerY) { reportPassToPage(pass, state, runnerX, runnerY); }
+void reportPass(int pass, int state, int runnerX, int runnerY, int demo) {
+    reportPassToPage(pass, state, runnerX, runnerY, demo);
+}
 void reportEnded(const char* how) { reportEndToPage(how); }
 void reportError(const char* message) { reportErrorToPage(message); }
 void reportWarning(const char* message) { reportWarningToPage(message); }
@@ -232,6 +299,9 @@ EMSCRIPTEN_KEEPALIVE const char* pageRecordedMovie() {
 }
 
 EMSCRIPTEN_KEEPALIVE int pageRecordedEvents() { return recordedEvents(); }
+
+// The game's master volume as its mixer has it.
+EMSCRIPTEN_KEEPALIVE int pageMasterVolume() { return masterVolume; }
 
 // Reads a movie's text with the game's own reader: "" when it plays with the layouts in play,
 // else what is wrong with it ("line N: ...", or the level pack it names and why it does not

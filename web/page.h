@@ -14,12 +14,15 @@ void paintScreen();
 // paintScreen does (a replay run at full speed).
 extern int paintEveryFlip;
 
-// The frame loop's sleep in the page: mixes the sound that is due, then gives the page back to
-// the browser for ms milliseconds; while the page is hidden, until it is shown again.
+// The frame loop's sleep in the page: sets the game's volume to the page's, mixes the sound
+// that is due, then gives the page back to the browser for ms milliseconds of the game's clock
+// (longer at a slower pace); while the page is hidden or the game paused, until it goes on.
 void pageDelay(Uint32 ms);
+// The frame loop's clock in the page: milliseconds the game was let run, at the pace it ran.
+Uint32 pageTicks();
 // The frame loop's event source in the page: moves the keys the page has collected, and the
 // pad's changes as the handheld's button events, into SDL's queue, then takes the oldest as
-// SDL_PollEvent does.
+// SDL_PollEvent does; events the game never reads are dropped on the way.
 int pagePollEvent(SDL_Event* event);
 
 // Mixes the sound that is due by the real clock in blocks of the device's size and hands it
@@ -29,9 +32,9 @@ void mixDueSound();
 // held the game is neither mixed nor skipped, and the sound goes on from where it stood.
 void holdSoundClock(double ms);
 
-// Tells the page how the run stands after every pass (the state and where the runner is), and
-// once when it has ended.
-void reportPass(int pass, int state, int runnerX, int runnerY);
+// Tells the page how the run stands after every pass (the state, where the runner is, 1 while
+// the title's demo plays), and once when it has ended.
+void reportPass(int pass, int state, int runnerX, int runnerY, int demo);
 void reportEnded(const char* how);
 // Shows an error on the page (a movie that does not parse, a game that could not start: the
 // page adds the line the game printed last, which names the picture that failed to load).

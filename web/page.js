@@ -81,7 +81,7 @@
       const kept = pageStorage.bestScore();
       if (kept !== null) preRun.push(() => window.Module.FS.writeFile(BEST_SCORE_FILE, kept));
     }
-    if (game.mode === 'play') showStatus('TAB (Start) begins a game, ESC (Quit) ends it' + (pack !== null && pack.from === 'editor' ? ' and goes back to the editor.' : '.'));
+    if (game.mode === 'play') pageOptions.showHint();
     else if (game.mode === 'replay') showStatus('Replay of ' + game.movieTitle + ' (ESC ends it).');
     else showStatus('Replay of ' + game.movieTitle);
     const script = document.createElement('script');

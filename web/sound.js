@@ -95,11 +95,12 @@ const pageSound = (() => {
     get blocks() { return sound.blocks; },
   };
 
-  // Hidden, the game holds inside its pass (web/page.cpp) and the sound stops with it.
+  // Hidden or paused, the game holds inside its pass (web/page.cpp) and the sound stops with
+  // it; shown again, a paused game stays silent until it goes on.
   document.addEventListener('visibilitychange', () => {
     if (document.hidden) sound.hold();
-    else sound.resume();
+    else if (!(window.eggrunOptions && window.eggrunOptions.paused)) sound.resume();
   });
 
-  return {start: window.eggrunSound.start};
+  return {start: window.eggrunSound.start, hold: () => sound.hold(), resume: () => sound.resume()};
 })();

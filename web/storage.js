@@ -1,4 +1,5 @@
-// The page's storage: the best score, the game kept for the next visit, a movie handed to the next load.
+// The page's storage: the best score, the game kept for the next visit, a movie handed to the next
+// load, the player's settings.
 'use strict';
 
 const pageStorage = (() => {
@@ -67,5 +68,23 @@ const pageStorage = (() => {
     return opened && typeof opened.name === 'string' && typeof opened.text === 'string' ? opened : null;
   }
 
-  return {keepBestScore, bestScore, keepGame, lastGame, handMovie, takeHandedMovie};
+  // A setting kept between visits (the controls, the volume, the pace) as JSON, or null when
+  // none is kept or it does not read.
+  function setting(key) {
+    try {
+      return JSON.parse(window.localStorage.getItem(key));
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function keepSetting(key, value) {
+    try {
+      window.localStorage.setItem(key, JSON.stringify(value));
+    } catch (error) {
+      console.warn('eggrun: the setting ' + key + ' cannot be kept here: ' + error.message);
+    }
+  }
+
+  return {setting, keepSetting, keepBestScore, bestScore, keepGame, lastGame, handMovie, takeHandedMovie};
 })();

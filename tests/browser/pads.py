@@ -1,11 +1,11 @@
 """A pad in the page: a stand-in navigator.getGamepads whose pad is connected after the page opened
-starts, steers and quits, and is recorded as the handheld's buttons."""
+starts, steers, pauses, is remapped and quits, and is recorded as the handheld's buttons."""
 import time
 
 from harness import GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, download, ends_in_sim, wait_passes, wait_state
 
 # The standard pad layout's buttons, and the handheld's as the game numbers them.
-PAD_A, PAD_BACK, PAD_START, PAD_LEFT = 0, 8, 9, 14
+PAD_A, PAD_RB, PAD_BACK, PAD_START, PAD_LEFT = 0, 5, 8, 9, 14
 HANDHELD_DOWN_RIGHT, HANDHELD_LEFT, HANDHELD_RIGHT, HANDHELD_START, HANDHELD_SELECT, HANDHELD_A = 5, 2, 6, 8, 9, 12
 
 PAD_STAND_IN = """
@@ -54,6 +54,34 @@ def test_gamepad(browser, url, sim, root, folder, report):
     heights = browser.js("clearInterval(window.padJumpWatch); return window.padJumpY")
     check(min(heights) < start_y, "the pad's A: the runner did not jump (y stayed at %d)" % start_y)
 
+    # Start in play pauses the game, and goes on again.
+    pad_button(browser, PAD_START, 0.1)
+    browser.wait("the pad's Start to pause the game", "return window.eggrunOptions.paused")
+    held = browser.js("return window.eggrunPage.run.passes")
+    time.sleep(0.3)
+    check(browser.js("return window.eggrunPage.run.passes") == held, "paused by the pad's Start, the game ran on")
+    pad_button(browser, PAD_START, 0.1)
+    browser.wait("the pad's Start to let the game go on", "return !window.eggrunOptions.paused")
+    wait_passes(browser, 4, "the game to go on")
+
+    # Jump moved to RB in the controls panel: RB jumps as the handheld's A.
+    jumps = browser.js("return pageMovies.current().split('\\n').filter((line) => line.endsWith('joydown %d')).length" % HANDHELD_A)
+    try:
+        browser.js("document.getElementById('controls-button').click();"
+                   "document.querySelector('#controls-rows button[data-action=\"jump\"][data-device=\"pad\"]').click()")
+        pad_button(browser, PAD_RB, 0.1)
+        browser.wait("RB for jump", "return window.eggrunControls.map.pad.jump.join() === '%d'" % PAD_RB)
+        browser.js("document.getElementById('controls-done').click()")
+        pad_button(browser, PAD_START, 0.1)
+        browser.wait("the pad's Start to let the game go on", "return !window.eggrunOptions.paused")
+        pad_button(browser, PAD_A, 0.1)
+        pad_button(browser, PAD_RB, 0.1)
+        wait_passes(browser, 4, "the game to take RB")
+        now = browser.js("return pageMovies.current().split('\\n').filter((line) => line.endsWith('joydown %d')).length" % HANDHELD_A)
+        check(now == jumps + 1, "after A (no longer jump) and RB (jump) the recording holds %d jumps more, not 1" % (now - jumps))
+    finally:
+        browser.js("window.eggrunControls.restoreDefaults()")
+
     text = open(download(browser, "save", folder)).read()
     lines = [line.split(None, 1)[1] for line in text.splitlines() if line[:1].isdigit()]
     for wanted in ("joydown %d" % HANDHELD_START, "joydown %d" % HANDHELD_RIGHT, "joydown %d" % HANDHELD_LEFT,
@@ -64,6 +92,7 @@ def test_gamepad(browser, url, sim, root, folder, report):
     ends_in_sim(sim, root, folder, text, "the game played with a pad")
     pad_button(browser, PAD_BACK, 0.2)
     wait_state(browser, STATE_TITLE, "the title after the pad's Back")
-    report.append("a stand-in pad connected after the page opened started, steered (stick, d-pad, dead zone), jumped and quit; recorded as the handheld's buttons")
+    report.append("a stand-in pad connected after the page opened started, steered (stick, d-pad, dead zone), jumped, paused and went on with Start, "
+                  "jumped with RB once remapped, and quit; recorded as the handheld's buttons")
 
 

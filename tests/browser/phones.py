@@ -4,6 +4,7 @@ import base64
 import os
 import time
 
+from controls import dpad_touch
 from harness import GAME_PAGE, Options, STATE_PLAYING, STATE_TITLE, check, tap, wait_state
 
 # Phones and a tablet in Chromium's mobile emulation: name, CSS width and height, device
@@ -22,8 +23,8 @@ def rects_overlap(a, b):
 MEASURE = """
     const rect = (element) => { const r = element.getBoundingClientRect();
       return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height}; };
-    const buttons = Array.from(document.querySelectorAll('.pad button, #menu button'))
-      .filter((b) => b.offsetParent !== null).map((b) => Object.assign(rect(b), {name: b.getAttribute('aria-label') || b.textContent}));
+    const buttons = Array.from(document.querySelectorAll('#dpad, .pad button, #menu button'))
+      .filter((b) => b.offsetParent !== null).map((b) => Object.assign(rect(b), {name: b.id === 'dpad' ? 'd-pad' : b.getAttribute('aria-label') || b.textContent}));
     return {ratio: window.devicePixelRatio, width: window.innerWidth, height: window.innerHeight,
       canvas: rect(document.getElementById('screen')), room: rect(document.getElementById('screen-box')),
       factor: window.eggrunScreen.factor, buttons, fullscreen: !!document.fullscreenElement};"""
@@ -52,13 +53,15 @@ def test_phones(browser, url, sim, root, folder, report):
             tap(browser, "start", 0.2)
             wait_state(browser, STATE_PLAYING, "play on a %s" % name)
             time.sleep(0.6)
-            tap(browser, "right", 0.8)
+            dpad_touch(browser, "touchStart", (1, 0))
+            time.sleep(0.8)
+            dpad_touch(browser, "touchEnd")
             time.sleep(0.3)
             measured = browser.js(MEASURE)
             check(measured["width"] == width and measured["height"] == height, "%s: the page is %dx%d" % (name, measured["width"], measured["height"]))
             check_fit(measured, name)
-            pads = [button for button in measured["buttons"] if button["name"] in ("up", "down", "left", "right", "Jump", "Start", "Quit")]
-            check(len(pads) == 7, "%s: the touch buttons shown are %s" % (name, [b["name"] for b in measured["buttons"]]))
+            pads = [button for button in measured["buttons"] if button["name"] in ("d-pad", "Jump", "Start", "Quit")]
+            check(len(pads) == 4, "%s: the touch buttons shown are %s" % (name, [b["name"] for b in measured["buttons"]]))
             small = ["%s %.0fx%.0f" % (b["name"], b["width"], b["height"]) for b in measured["buttons"]
                      if b["width"] < THUMB_PX or b["height"] < THUMB_PX]
             check(not small, "%s: buttons smaller than %d CSS pixels: %s" % (name, THUMB_PX, small))

@@ -1,10 +1,11 @@
 """Playing in the page: keys and touch buttons start and steer a game, a jump sounds through Web
 Audio, quitting ends the game; the best score kept in the browser; the demo on an idle title;
-the frame rate in play; a hidden page holds the game and its sound."""
+the frame rate in play; a hidden page pauses the game and its sound."""
 import time
 
 from selenium.webdriver.common.keys import Keys
 
+from controls import dpad_touch
 from harness import (GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, hold, start_playing, tap, wait_state,
                      wait_page_time, wait_state_within)
 
@@ -79,11 +80,16 @@ def test_touch(browser, url, sim, root, folder, report):
         tap(browser, "start", 0.2)
         wait_state(browser, STATE_PLAYING, "play after touching Start")
         start_x = browser.js("return window.eggrunPage.run.runnerX")
-        tap(browser, "right", 0.5)
+        dpad_touch(browser, "touchStart", (1, 0))
+        time.sleep(0.5)
+        dpad_touch(browser, "touchEnd")
         time.sleep(0.1)
         moved_x = browser.js("return window.eggrunPage.run.runnerX")
         check(moved_x > start_x, "touch right: the runner stayed at x=%d (from %d)" % (moved_x, start_x))
+        # Quitting a game in play asks first.
         tap(browser, "quit", 0.2)
+        browser.wait("the question before quitting", "return window.eggrunOptions.asking === 'quit'")
+        browser.driver.find_element("id", "quit-game").click()
         wait_state(browser, STATE_TITLE, "the title after touching Quit")
     finally:
         browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
@@ -160,7 +166,12 @@ def test_hidden(browser, url, sim, root, folder, report):
         window.passesShown = [];
         const report = window.eggrunPage.pass;
         window.eggrunPage.pass = function (pass, ...rest) { window.passesShown.push([pass, performance.now()]); report.call(this, pass, ...rest); };""")
+    # Shown again, the game paused by itself waits for the player.
     browser.js(SET_HIDDEN, False)
+    wait_page_time(browser, 3, "the page's timer to run, shown again")
+    check(browser.js("return window.eggrunOptions.paused && window.passesShown.length === 0 && window.eggrunSound.state") == "suspended",
+          "shown again, the game paused by itself went on without the player, or sounded")
+    browser.js("document.getElementById('go-on').click()")
     browser.wait("a second of play shown again", "const shown = window.passesShown; return shown.length > 0 && shown[shown.length - 1][1] - shown[0][1] >= 1000")
     shown = browser.js("return window.passesShown")
     check(shown and shown[0][0] == held, "shown again, the game went on from pass %s, not %d" % (shown[0][0] if shown else None, held))
@@ -170,8 +181,8 @@ def test_hidden(browser, url, sim, root, folder, report):
           "shown again, %d passes ran in the first quarter of a second and %d in the first second: a burst" % (
               len(first_quarter), len(first_second)))
     check(len(first_second) >= 30, "shown again, only %d passes ran in the first second" % len(first_second))
-    check(browser.js("return window.eggrunSound.state") == "running", "shown again, the sound did not come back")
-    report.append("a hidden page held the game at pass %d for 2 s with no sound; shown again it went on from that pass, %d passes in the first second" % (
+    check(browser.js("return window.eggrunSound.state") == "running", "going on, the sound did not come back")
+    report.append("a hidden page paused the game at pass %d for 2 s with no sound; shown again it stayed paused, and went on from that pass, %d passes in the first second" % (
         held, len(first_second)))
 
 
