@@ -83,7 +83,7 @@ static void markEveryPhase(HomewardSearch& search, uint32_t node) {
 
 // The ends get home at every phase: the places at the start and, when it counts, a lost life.
 static void markEnds(const std::vector<uint32_t>& starts, int32_t ends, uint32_t lostLife,
-                     HomewardSearch& search) {
+                            HomewardSearch& search) {
     for (uint32_t node : starts) {
         if (!(search.marks[node] & HOME_EVERY_PHASE)) markEveryPhase(search, node);
     }
@@ -92,9 +92,10 @@ static void markEnds(const std::vector<uint32_t>& starts, int32_t ends, uint32_t
 
 // Adds the phases an edge brings to its source's set. A node at rest that gets home from one
 // phase gets home from all: it waits there for that one. A set that grows is queued, or marked
-// once it holds every phase.
-static void growHome(uint32_t node, const PhaseSet& phases, std::vector<PhaseSet>& home,
-                     HomewardSearch& search) {
+// once it holds every phase. Inline: the search calls it for every edge it follows, and its
+// first test ends most calls.
+static inline void growHome(uint32_t node, const PhaseSet& phases, std::vector<PhaseSet>& home,
+                            HomewardSearch& search) {
     uint8_t& mark = search.marks[node];
     if ((mark & HOME_EVERY_PHASE) || isEmpty(phases)) return;
     if (mark & HOME_AT_REST) {
@@ -148,11 +149,13 @@ static void readAhead(const EdgeLists& into, const std::vector<PhaseSet>& home,
 // without the sets; a phased edge brings the phases it holds for.
 static void passOnEveryPhase(uint32_t node, const EdgeLists& into, std::vector<PhaseSet>& home,
                              HomewardSearch& search) {
-    for (uint32_t i = into.first[node].free; i < into.first[node + 1].free; ++i) {
+    const EdgeListStart edges = into.first[node];
+    const EdgeListStart stop = into.first[node + 1];
+    for (uint32_t i = edges.free; i < stop.free; ++i) {
         uint32_t source = into.other[i];
         if (!(search.marks[source] & HOME_EVERY_PHASE)) markEveryPhase(search, source);
     }
-    for (uint32_t i = into.first[node].phased; i < into.first[node + 1].phased; ++i) {
+    for (uint32_t i = edges.phased; i < stop.phased; ++i) {
         growHome(into.phased[i].source, into.phased[i].phases, home, search);
     }
 }
@@ -165,10 +168,12 @@ static void passOnSomePhases(uint32_t node, const EdgeLists& into, std::vector<P
     // Taken all phases since it was queued: it waits in the other queue.
     if (search.marks[node] & HOME_EVERY_PHASE) return;
     PhaseSet before = phasesBeforeFrame(home[node]);
-    for (uint32_t i = into.first[node].free; i < into.first[node + 1].free; ++i) {
+    const EdgeListStart edges = into.first[node];
+    const EdgeListStart stop = into.first[node + 1];
+    for (uint32_t i = edges.free; i < stop.free; ++i) {
         growHome(into.other[i], before, home, search);
     }
-    for (uint32_t i = into.first[node].phased; i < into.first[node + 1].phased; ++i) {
+    for (uint32_t i = edges.phased; i < stop.phased; ++i) {
         growHome(into.phased[i].source, both(into.phased[i].phases, before), home, search);
     }
 }
