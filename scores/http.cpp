@@ -32,9 +32,12 @@ struct HttpServer {
     struct Open {
         int socket;
         int64_t requestStarted;
+        int32_t reading;  // 1 until its request is read; the answer's sending has no deadline
         int32_t cut;
+        std::string key;  // its address as the connection limit counts it
     };
     std::map<MHD_Connection*, Open> connections;
+    std::map<std::string, int32_t> perAddress;  // open connections by address key
     int32_t requestsInFlight;  // begun and not yet answered and done
     std::thread sweeper;
     std::mutex sweepLock;
@@ -95,6 +98,8 @@ static MHD_Result send(MHD_Connection* connection, unsigned int status, const st
     MHD_add_response_header(response, "Content-Type", type);
     MHD_add_response_header(response, "Cache-Control", "no-store");
     MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    // An answer of the interface is data, never a page: it loads nothing and is framed nowhere.
+    MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
     if (retryAfter > 0) MHD_add_response_header(response, "Retry-After", std::to_string(retryAfter).c_str());
     MHD_Result queued = MHD_queue_response(connection, status, response);
     MHD_destroy_response(response);
@@ -112,22 +117,42 @@ static MHD_Result sendError(MHD_Connection* connection, unsigned int status, con
     return send(connection, status, jsonError(message), JSON_TYPE, retryAfter);
 }
 
+// 405, with the methods the address does take.
+static MHD_Result sendNotAllowed(MHD_Connection* connection, const char* allowed) {
+    std::string body = jsonError("This address does not take that method.");
+    MHD_Response* response =
+        MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+    if (response == nullptr) return MHD_NO;
+    MHD_add_response_header(response, "Content-Type", JSON_TYPE);
+    MHD_add_response_header(response, "Allow", allowed);
+    MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; frame-ancestors 'none'");
+    MHD_Result queued = MHD_queue_response(connection, MHD_HTTP_METHOD_NOT_ALLOWED, response);
+    MHD_destroy_response(response);
+    return queued;
+}
+
 static const char DATABASE_DOWN[] = "The scores database cannot be reached just now; please try again in a while.";
+
+// An address as text, "" for a family other than IPv4 and IPv6.
+static std::string addressText(const sockaddr* address) {
+    char text[INET6_ADDRSTRLEN] = "";
+    if (address != nullptr && address->sa_family == AF_INET) {
+        inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
+    } else if (address != nullptr && address->sa_family == AF_INET6) {
+        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
+    }
+    return text;
+}
+
+static std::string peerAddress(MHD_Connection* connection) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return addressText(info != nullptr ? info->client_addr : nullptr);
+}
 
 // The client's address: the peer's, or, for a request from the trusted proxy, the address the
 // proxy put last in X-Forwarded-For (the one it saw itself).
 static std::string clientAddress(Service& service, MHD_Connection* connection) {
-    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-    char text[INET6_ADDRSTRLEN] = "";
-    if (info != nullptr && info->client_addr != nullptr) {
-        const sockaddr* address = info->client_addr;
-        if (address->sa_family == AF_INET) {
-            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text, sizeof text);
-        } else if (address->sa_family == AF_INET6) {
-            inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr, text, sizeof text);
-        }
-    }
-    std::string peer = text;
+    std::string peer = peerAddress(connection);
     if (service.options.trustProxy.empty() || peer != service.options.trustProxy) return peer;
     const char* forwarded = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For");
     if (forwarded == nullptr) return peer;
@@ -165,7 +190,12 @@ static int32_t isGameId(const std::string& id) {
 
 static const char NO_SUCH_GAME[] = "No game has this ID.";
 
-static const char TOO_BIG[] = "The recording is larger than 1 MiB.";
+static const std::string TOO_BIG = "The recording is larger than " + std::to_string(MOST_BODY_BYTES / 1024 / 1024) + " MiB.";
+static const std::string NAME_RULE = "A name is 1 to " + std::to_string(MOST_NAME_CHARACTERS) +
+                                     " letters, digits, spaces, dots, dashes or underscores.";
+static const std::string LIMIT_RULE = "The limit is a whole number from 1 to " + std::to_string(MOST_TABLE_ENTRIES) + ".";
+static const char QUEUE_FULL[] = "Too many games are waiting to be verified; please send it again in a while.";
+static const char CROSS_SITE[] = "Games are sent from this site's own page only.";
 
 static MHD_Result answerPost(Service& service, MHD_Connection* connection, Request& request) {
     if (request.retryAfter > 0) {
@@ -174,12 +204,16 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
                          request.retryAfter);
     }
     if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
-    const char* nameValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "name");
-    std::string name = nameValue != nullptr ? nameValue : "";
-    if (!nameAllowed(name)) {
-        return sendError(connection, MHD_HTTP_BAD_REQUEST,
-                         "A name is 1 to 12 letters, digits, spaces, dots, dashes or underscores.");
+    // The name with its length: a %00 in it is refused, not taken as its end.
+    const char* nameValue = nullptr;
+    size_t nameLength = 0;
+    std::string name;
+    if (MHD_lookup_connection_value_n(connection, MHD_GET_ARGUMENT_KIND, "name", sizeof "name" - 1, &nameValue,
+                                      &nameLength) == MHD_YES &&
+        nameValue != nullptr) {
+        name.assign(nameValue, nameLength);
     }
+    if (!nameAllowed(name)) return sendError(connection, MHD_HTTP_BAD_REQUEST, NAME_RULE);
     Movie movie;
     std::string fault = submissionFault(request.body, movie);
     if (!fault.empty()) return sendError(connection, MHD_HTTP_BAD_REQUEST, fault);
@@ -188,22 +222,16 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
     if (store == nullptr) return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
     NewGame game;
     game.id = sha256Hex(request.body);
-    // Sending a game again is harmless: it gets its record.
+    game.play = sha256Hex(playText(movie));
+    // Sending a game again is harmless: it gets its record, and so does another recording of
+    // the same play (with comments added, or other line endings).
     GameRecord record;
     int32_t found = storeFindGame(store, game.id, record);
+    if (found == STORE_MISSING) found = storeFindPlay(store, game.play, record);
     if (found == STORE_DONE) return sendJson(connection, MHD_HTTP_OK, gameJson(record));
     if (found == STORE_DOWN) {
         std::fprintf(stderr, "eggrun-scores: the database refused: %s\n", storeLastError(store).c_str());
         return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
-    }
-    int64_t pending = 0;
-    if (storePendingCount(store, pending) != STORE_DONE) {
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
-    }
-    if (pending >= service.options.queue) {
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE,
-                         "Too many games are waiting to be verified; please send it again in a while.",
-                         BUSY_RETRY_SECONDS);
     }
     game.name = name;
     game.packDigest = movie.packDigest;
@@ -215,8 +243,12 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
     }
     game.movie = request.body;
     game.submitted = isoTimeNow();
-    int32_t added = storeAddGame(store, game);
-    if (added == STORE_EXISTS && storeFindGame(store, game.id, record) == STORE_DONE) {
+    int32_t added = storeAddGame(store, game, service.options.queue);
+    if (added == STORE_FULL) {
+        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, QUEUE_FULL, BUSY_RETRY_SECONDS);
+    }
+    if (added == STORE_EXISTS && (storeFindGame(store, game.id, record) == STORE_DONE ||
+                                  storeFindPlay(store, game.play, record) == STORE_DONE)) {
         return sendJson(connection, MHD_HTTP_OK, gameJson(record));
     }
     if (added != STORE_DONE) {
@@ -269,7 +301,7 @@ static MHD_Result answerTable(Service& service, MHD_Connection* connection) {
     int32_t limit = DEFAULT_TABLE_ENTRIES;
     const char* limitValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "limit");
     if (limitValue != nullptr && !readWholeNumber(limitValue, 1, MOST_TABLE_ENTRIES, limit)) {
-        return sendError(connection, MHD_HTTP_BAD_REQUEST, "The limit is a whole number from 1 to 100.");
+        return sendError(connection, MHD_HTTP_BAD_REQUEST, LIMIT_RULE);
     }
     Store* store = httpStore(service);
     std::vector<TableEntry> entries;
@@ -360,6 +392,20 @@ static MHD_Result answerFile(Service& service, MHD_Connection* connection, const
     return queued;
 }
 
+// Whether a POST comes from the site's own pages: one without an Origin (a program, not a
+// browser) does; a browser's names the page's origin, whose host must be the one asked.
+static int32_t sameOrigin(MHD_Connection* connection) {
+    const char* origin = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Origin");
+    if (origin == nullptr) return 1;
+    const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
+    std::string text = origin;
+    size_t scheme = text.find("://");
+    if (host == nullptr || scheme == std::string::npos) return 0;
+    std::string prefix = text.substr(0, scheme);
+    if (prefix != "http" && prefix != "https") return 0;
+    return strcasecmp(text.substr(scheme + 3).c_str(), host) == 0;
+}
+
 // How long a stopping server waits for the requests it has begun, and how often it looks.
 static const int32_t STOP_GRACE_SECONDS = 10;
 static const int32_t STOP_POLL_MS = 20;
@@ -389,7 +435,8 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
             server.requestsInFlight += 1;
         }
         if (post && path == GAMES_PATH) {
-            request->retryAfter = countSubmission(service.rate, clientAddress(service, connection), monotonicMs());
+            request->retryAfter =
+                countSubmission(service.rate, addressKey(clientAddress(service, connection)), monotonicMs());
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
             const char* expect = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_EXPECT);
             if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES && expect != nullptr &&
@@ -417,18 +464,29 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
     }
     if (request->answered) return MHD_YES;
     request->answered = 1;
-    if (post && path == GAMES_PATH) return answerPost(service, connection, *request);
+    // The request is read: sending its answer, however slowly the client takes it, is no
+    // longer held to the request's deadline.
+    {
+        std::lock_guard<std::mutex> hold(server.connectionsLock);
+        auto open = server.connections.find(connection);
+        if (open != server.connections.end()) open->second.reading = 0;
+    }
+    if (post && path == GAMES_PATH) {
+        if (!sameOrigin(connection)) return sendError(connection, MHD_HTTP_FORBIDDEN, CROSS_SITE);
+        return answerPost(service, connection, *request);
+    }
     if (path.compare(0, sizeof API_PREFIX - 1, API_PREFIX) == 0) {
         if (get && path == TABLES_PATH) return answerTable(service, connection);
         if (get && path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
             return answerGame(service, connection, path.substr(sizeof GAME_PREFIX - 1));
         }
-        if (path == GAMES_PATH || path == TABLES_PATH || path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
-            return sendError(connection, MHD_HTTP_METHOD_NOT_ALLOWED, "This address does not take that method.");
+        if (path == GAMES_PATH) return sendNotAllowed(connection, "POST");
+        if (path == TABLES_PATH || path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
+            return sendNotAllowed(connection, "GET, HEAD");
         }
         return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     }
-    if (!get) return sendError(connection, MHD_HTTP_METHOD_NOT_ALLOWED, "This address does not take that method.");
+    if (!get) return sendNotAllowed(connection, "GET, HEAD");
     return answerFile(service, connection, path);
 }
 
@@ -442,21 +500,44 @@ static void requestDone(void* serverPointer, MHD_Connection* connection, void** 
     std::lock_guard<std::mutex> hold(server.connectionsLock);
     server.requestsInFlight -= 1;
     auto open = server.connections.find(connection);
-    if (open != server.connections.end()) open->second.requestStarted = monotonicMs();
+    if (open != server.connections.end()) {
+        open->second.requestStarted = monotonicMs();
+        open->second.reading = 1;
+    }
 }
 
 static void connectionNotice(void* serverPointer, MHD_Connection* connection, void** socketContext,
                              MHD_ConnectionNotificationCode code) {
     (void)socketContext;
     HttpServer& server = *static_cast<HttpServer*>(serverPointer);
+    std::string key = addressKey(peerAddress(connection));
     std::lock_guard<std::mutex> hold(server.connectionsLock);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        if (info != nullptr) server.connections[connection] = HttpServer::Open{info->connect_fd, monotonicMs(), 0};
+        if (info != nullptr) {
+            server.connections[connection] = HttpServer::Open{info->connect_fd, monotonicMs(), 1, 0, key};
+            server.perAddress[key] += 1;
+        }
     } else {
         // Told before the socket is closed: the sweeper never touches a socket number reused.
-        server.connections.erase(connection);
+        auto open = server.connections.find(connection);
+        if (open == server.connections.end()) return;
+        auto count = server.perAddress.find(open->second.key);
+        if (count != server.perAddress.end() && --count->second <= 0) server.perAddress.erase(count);
+        server.connections.erase(open);
     }
+}
+
+// Whether a new connection is taken: every address but the trusted proxy's has its limit of
+// connections open at once (an IPv6 one per /64).
+static MHD_Result acceptConnection(void* serverPointer, const sockaddr* address, socklen_t length) {
+    (void)length;
+    HttpServer& server = *static_cast<HttpServer*>(serverPointer);
+    std::string peer = addressText(address);
+    if (!server.service->options.trustProxy.empty() && peer == server.service->options.trustProxy) return MHD_YES;
+    std::lock_guard<std::mutex> hold(server.connectionsLock);
+    auto count = server.perAddress.find(addressKey(peer));
+    return count != server.perAddress.end() && count->second >= MOST_CONNECTIONS_PER_ADDRESS ? MHD_NO : MHD_YES;
 }
 
 // Once a second: a connection whose request has taken too long is shut down; the server then
@@ -468,7 +549,7 @@ static void sweepConnections(HttpServer& server) {
         std::lock_guard<std::mutex> hold(server.connectionsLock);
         int64_t now = monotonicMs();
         for (auto& open : server.connections) {
-            if (!open.second.cut && now - open.second.requestStarted > MOST_REQUEST_SECONDS * 1000) {
+            if (!open.second.cut && open.second.reading && now - open.second.requestStarted > MOST_REQUEST_SECONDS * 1000) {
                 shutdown(open.second.socket, SHUT_RDWR);
                 open.second.cut = 1;
             }
@@ -482,13 +563,12 @@ HttpServer* startHttp(Service& service, int listenSocket, std::string& error) {
     server->sweeping = 1;
     // ITC: the server can stop taking connections and still finish the requests it has.
     unsigned int flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_USE_ERROR_LOG | MHD_USE_ITC;
-    // Behind a proxy every connection comes from it: the proxy limits its clients' connections.
-    unsigned int perAddress = service.options.trustProxy.empty() ? MOST_CONNECTIONS_PER_ADDRESS : 0;
+    // The limit of connections per address is kept here, not by the server, so that the
+    // trusted proxy, through which every client comes, is spared it and no one else is.
     server->daemon = MHD_start_daemon(
-        flags, 0, nullptr, nullptr, handleRequest, server, MHD_OPTION_LISTEN_SOCKET, listenSocket,
+        flags, 0, acceptConnection, server, handleRequest, server, MHD_OPTION_LISTEN_SOCKET, listenSocket,
         MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned int>(HTTP_THREADS), MHD_OPTION_CONNECTION_LIMIT,
-        static_cast<unsigned int>(MOST_CONNECTIONS), MHD_OPTION_PER_IP_CONNECTION_LIMIT, perAddress,
-        MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(IDLE_CONNECTION_SECONDS),
+        static_cast<unsigned int>(MOST_CONNECTIONS), MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned int>(IDLE_CONNECTION_SECONDS),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, static_cast<size_t>(CONNECTION_MEMORY_BYTES), MHD_OPTION_NOTIFY_COMPLETED,
         requestDone, server, MHD_OPTION_NOTIFY_CONNECTION, connectionNotice, server, MHD_OPTION_END);
     if (server->daemon == nullptr) {

@@ -6,8 +6,11 @@
 #include <string>
 
 // text as a JSON string, quotes included. Quotes, backslashes, control characters and the
-// characters of markup (< > &) are written as escapes.
+// characters of markup (< > &) are written as escapes; bytes that are not UTF-8 as U+FFFD.
 std::string jsonString(const std::string& text);
+
+// text cut to MOST_REASON_BYTES at most, never inside a character, for the store.
+std::string capReason(const std::string& text);
 
 // {"error": message}
 std::string jsonError(const std::string& message);

@@ -14,6 +14,7 @@
 #include "drive/command_line.h"
 #include "files/whole_number.h"
 #include "scores/http.h"
+#include "scores/sandbox.h"
 #include "scores/service.h"
 #include "scores/store.h"
 
@@ -159,6 +160,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         service.siteRoot = real;
+    }
+    // A replay never runs unsandboxed: a host where the sandbox cannot be made is told at once.
+    const char* failedStep = "";
+    if (!sandboxWorks(failedStep)) {
+        std::fprintf(stderr, "eggrun-scores: cannot sandbox the replays here: %s failed\n", failedStep);
+        closeStore(store);
+        return 2;
     }
     if (!startVerifier(service.verifier, options.runner, options.assets, options.levels, error)) {
         std::fprintf(stderr, "eggrun-scores: %s\n", error.c_str());

@@ -16,9 +16,14 @@ void closeStore(Store* store) {
     if (store != nullptr) kindOf(store).close(store);
 }
 
-int32_t storeAddGame(Store* store, const NewGame& game) { return kindOf(store).addGame(store, game); }
+int32_t storeAddGame(Store* store, const NewGame& game, int64_t mostPending) {
+    return kindOf(store).addGame(store, game, mostPending);
+}
 int32_t storeFindGame(Store* store, const std::string& id, GameRecord& record) {
-    return kindOf(store).findGame(store, id, record);
+    return kindOf(store).findGame(store, "id", id, record);
+}
+int32_t storeFindPlay(Store* store, const std::string& play, GameRecord& record) {
+    return kindOf(store).findGame(store, "play", play, record);
 }
 int32_t storeFindMovie(Store* store, const std::string& id, std::string& movie) {
     return kindOf(store).findMovie(store, id, movie);
@@ -29,6 +34,9 @@ int32_t storeDecideGame(Store* store, const std::string& id, const Verdict& verd
     return kindOf(store).decideGame(store, id, verdict);
 }
 void storeReleaseClaim(Store* store) { kindOf(store).releaseClaim(store); }
+int32_t storeFailGame(Store* store, const std::string& id, const std::string& reason) {
+    return kindOf(store).failGame(store, id, reason);
+}
 int32_t storeTable(Store* store, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     return kindOf(store).table(store, packDigest, limit, entries);
 }

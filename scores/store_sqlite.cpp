@@ -12,6 +12,14 @@
 // How long a statement waits for another connection's write to finish, in milliseconds.
 static const int32_t SQLITE_BUSY_WAIT_MS = 5000;
 
+// Columns added since the first schema: a database made before them gains them on opening
+// (SQLite has no "ADD COLUMN IF NOT EXISTS": the one already there is an error to pass over).
+static const char* const ADDED_COLUMNS[] = {
+    "ALTER TABLE games ADD COLUMN play TEXT",
+    "ALTER TABLE games ADD COLUMN tries INTEGER NOT NULL DEFAULT 0",
+    nullptr,
+};
+
 static const char* const SCHEMA[] = {
     "PRAGMA journal_mode=WAL",
     "CREATE TABLE IF NOT EXISTS games ("
@@ -24,7 +32,8 @@ static const char* const SCHEMA[] = {
     " status INTEGER NOT NULL,"
     " score INTEGER, level INTEGER, passes INTEGER, reason TEXT,"
     " submitted TEXT NOT NULL,"
-    " decided TEXT)",
+    " decided TEXT, play TEXT, tries INTEGER NOT NULL DEFAULT 0)",
+    "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
     nullptr,
@@ -100,6 +109,9 @@ static Store* sqliteOpen(const std::string& where, std::string& error) {
     // WAL with every commit synced: a game answered 202 survives a crash of the service or the
     // machine.
     sqlite3_exec(store->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // The table first, then the columns it may lack, then the indexes that read them.
+    sqlite3_exec(store->db, SCHEMA[1], nullptr, nullptr, nullptr);
+    for (int i = 0; ADDED_COLUMNS[i] != nullptr; ++i) sqlite3_exec(store->db, ADDED_COLUMNS[i], nullptr, nullptr, nullptr);
     for (int i = 0; SCHEMA[i] != nullptr; ++i) {
         if (sqlite3_exec(store->db, SCHEMA[i], nullptr, nullptr, nullptr) != SQLITE_OK) {
             error = "cannot use " + where + " as the scores database: " + sqlite3_errmsg(store->db);
@@ -111,32 +123,64 @@ static Store* sqliteOpen(const std::string& where, std::string& error) {
     return reinterpret_cast<Store*>(store);
 }
 
-static int32_t sqliteAddGame(Store* base, const NewGame& game) {
+static int32_t sqlitePendingCount(Store* base, int64_t& count) {
     SqliteStore* store = asSqlite(base);
     Statement statement;
-    if (!prepare(store, statement,
-                 "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted)"
-                 " VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6) ON CONFLICT (id) DO NOTHING")) {
-        return failed(store);
-    }
-    bindText(statement, 1, game.id);
-    bindText(statement, 2, game.name);
-    bindText(statement, 3, game.packDigest);
-    bindText(statement, 4, game.packName);
-    sqlite3_bind_blob(statement.handle, 5, game.movie.data(), static_cast<int>(game.movie.size()), SQLITE_TRANSIENT);
-    bindText(statement, 6, game.submitted);
-    if (sqlite3_step(statement.handle) != SQLITE_DONE) return failed(store);
-    return sqlite3_changes(store->db) == 0 ? STORE_EXISTS : STORE_DONE;
+    if (!prepare(store, statement, "SELECT count(*) FROM games WHERE status = ?1")) return failed(store);
+    sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
+    if (sqlite3_step(statement.handle) != SQLITE_ROW) return failed(store);
+    count = sqlite3_column_int64(statement.handle, 0);
+    return STORE_DONE;
 }
 
-static int32_t sqliteFindGame(Store* base, const std::string& id, GameRecord& record) {
+// Runs one statement without parameters; 1 when it went through.
+static int execute(SqliteStore* store, const char* sql) { return sqlite3_exec(store->db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+static int32_t sqliteAddGame(Store* base, const NewGame& game, int64_t mostPending) {
+    SqliteStore* store = asSqlite(base);
+    // The write lock is taken before the count: no other connection adds between the two.
+    if (!execute(store, "BEGIN IMMEDIATE")) return failed(store);
+    int64_t pending = 0;
+    int32_t answer = sqlitePendingCount(base, pending);
+    if (answer == STORE_DONE && pending >= mostPending) answer = STORE_FULL;
+    if (answer == STORE_DONE) {
+        Statement statement;
+        if (!prepare(store, statement,
+                     "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7) ON CONFLICT DO NOTHING")) {
+            answer = failed(store);
+        } else {
+            bindText(statement, 1, game.id);
+            bindText(statement, 2, game.name);
+            bindText(statement, 3, game.packDigest);
+            bindText(statement, 4, game.packName);
+            sqlite3_bind_blob(statement.handle, 5, game.movie.data(), static_cast<int>(game.movie.size()), SQLITE_TRANSIENT);
+            bindText(statement, 6, game.submitted);
+            if (game.play.empty()) {
+                sqlite3_bind_null(statement.handle, 7);
+            } else {
+                bindText(statement, 7, game.play);
+            }
+            if (sqlite3_step(statement.handle) != SQLITE_DONE) {
+                answer = failed(store);
+            } else if (sqlite3_changes(store->db) == 0) {
+                answer = STORE_EXISTS;
+            }
+        }
+    }
+    if (answer == STORE_DONE && !execute(store, "COMMIT")) answer = failed(store);
+    if (answer != STORE_DONE) execute(store, "ROLLBACK");
+    return answer;
+}
+
+static int32_t sqliteFindGame(Store* base, const std::string& column, const std::string& id, GameRecord& record) {
     SqliteStore* store = asSqlite(base);
     Statement statement;
-    if (!prepare(store, statement,
-                 "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided"
-                 " FROM games WHERE id = ?1")) {
-        return failed(store);
-    }
+    static const char BY_ID[] = "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided, tries"
+                                " FROM games WHERE id = ?1";
+    static const char BY_PLAY[] = "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided, tries"
+                                  " FROM games WHERE play = ?1";
+    if (!prepare(store, statement, column == "play" ? BY_PLAY : BY_ID)) return failed(store);
     bindText(statement, 1, id);
     int step = sqlite3_step(statement.handle);
     if (step == SQLITE_DONE) return STORE_MISSING;
@@ -152,6 +196,7 @@ static int32_t sqliteFindGame(Store* base, const std::string& id, GameRecord& re
     record.reason = columnText(statement, 8);
     record.submitted = columnText(statement, 9);
     record.decided = columnText(statement, 10);
+    record.tries = sqlite3_column_int(statement.handle, 11);
     return STORE_DONE;
 }
 
@@ -164,16 +209,6 @@ static int32_t sqliteFindMovie(Store* base, const std::string& id, std::string& 
     if (step == SQLITE_DONE) return STORE_MISSING;
     if (step != SQLITE_ROW) return failed(store);
     movie = columnBlob(statement, 0);
-    return STORE_DONE;
-}
-
-static int32_t sqlitePendingCount(Store* base, int64_t& count) {
-    SqliteStore* store = asSqlite(base);
-    Statement statement;
-    if (!prepare(store, statement, "SELECT count(*) FROM games WHERE status = ?1")) return failed(store);
-    sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
-    if (sqlite3_step(statement.handle) != SQLITE_ROW) return failed(store);
-    count = sqlite3_column_int64(statement.handle, 0);
     return STORE_DONE;
 }
 
@@ -239,6 +274,26 @@ static void sqliteReleaseClaim(Store* base) {
     store->claimed.clear();
 }
 
+static int32_t sqliteFailGame(Store* base, const std::string& id, const std::string& reason) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    int32_t answer = STORE_DONE;
+    if (!prepare(store, statement,
+                 "UPDATE games SET tries = tries + 1, reason = ?2,"
+                 " status = CASE WHEN tries + 1 >= ?3 THEN ?4 ELSE status END WHERE id = ?1 AND status = ?5")) {
+        answer = failed(store);
+    } else {
+        bindText(statement, 1, id);
+        bindText(statement, 2, reason);
+        sqlite3_bind_int(statement.handle, 3, MOST_SERVICE_TRIES);
+        sqlite3_bind_int(statement.handle, 4, GAME_HELD);
+        sqlite3_bind_int(statement.handle, 5, GAME_PENDING);
+        if (sqlite3_step(statement.handle) != SQLITE_DONE) answer = failed(store);
+    }
+    storeReleaseClaim(base);
+    return answer;
+}
+
 static int32_t sqliteTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     SqliteStore* store = asSqlite(base);
     Statement statement;
@@ -268,5 +323,5 @@ static std::string sqliteLastError(Store* base) { return asSqlite(base)->error; 
 
 const StoreKind SQLITE_STORE = {
     sqliteOpen,        sqliteClose,        sqliteAddGame,    sqliteFindGame,   sqliteFindMovie, sqlitePendingCount,
-    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteTable,   sqliteLastError,
+    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteTable,   sqliteLastError,
 };

@@ -51,14 +51,19 @@ static void runWorker(Service& service, int32_t worker) {
             break;
         }
         if (verdict.status == GAME_PENDING) {
-            // The service's own fault, not the game's: it stays pending for a later try.
+            // The service's own fault, not the game's: it stays pending for a later try, and is
+            // held for the operator once it has failed too often.
             std::fprintf(stderr, "eggrun-scores: worker %d: game %s not verified: %s\n", worker, game.id.c_str(),
                          verdict.reason.c_str());
-            storeReleaseClaim(store);
+            if (storeFailGame(store, game.id, capReason(verdict.reason)) != STORE_DONE) {
+                std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
+                             storeLastError(store).c_str());
+            }
             sleepFor(service, WORKER_POLL_MS);
             continue;
         }
         verdict.decided = isoTimeNow();
+        verdict.reason = capReason(verdict.reason);
         if (storeDecideGame(store, game.id, verdict) != STORE_DONE) {
             std::fprintf(stderr, "eggrun-scores: worker %d: the verdict on game %s could not be written: %s\n", worker,
                          game.id.c_str(), storeLastError(store).c_str());

@@ -120,8 +120,8 @@ TEST_P(StoreTest, KeepsAGameAsSentAndFindsItAgain) {
     Store* store = open();
     ASSERT_NE(store, nullptr);
     NewGame sent = game("a1", "Ann O'Neil\"); DROP TABLE games;--", "7559ce1934c07c9d");
-    ASSERT_EQ(storeAddGame(store, sent), STORE_DONE);
-    EXPECT_EQ(storeAddGame(store, sent), STORE_EXISTS) << "the same game twice";
+    ASSERT_EQ(storeAddGame(store, sent, 1000), STORE_DONE);
+    EXPECT_EQ(storeAddGame(store, sent, 1000), STORE_EXISTS) << "the same game twice";
 
     // Another connection, as another thread or service, sees it at once.
     Store* other = open();
@@ -148,7 +148,7 @@ TEST_P(StoreTest, GivesEachPendingGameToOneWorkerAndDecidesItOnce) {
     Store* first = open();
     Store* second = open();
     ASSERT_NE(second, nullptr);
-    for (const char* id : {"g1", "g2", "g3"}) ASSERT_EQ(storeAddGame(first, game(id, "Bo")), STORE_DONE);
+    for (const char* id : {"g1", "g2", "g3"}) ASSERT_EQ(storeAddGame(first, game(id, "Bo"), 1000), STORE_DONE);
 
     ClaimedGame a, b, c, none;
     ASSERT_EQ(storeClaimGame(first, a), STORE_DONE);
@@ -200,16 +200,16 @@ TEST_P(StoreTest, RanksEachPacksTableBestFirstAndEqualScoresByWhoWasFirst) {
     Store* store = open();
     ASSERT_NE(store, nullptr);
     const char* pack = "7559ce1934c07c9d";
-    ASSERT_EQ(storeAddGame(store, game("t1", "Low")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t2", "Early")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t3", "Late")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t4", "Top")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("p1", "Orchard", pack)), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("w1", "Waiting")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t1", "Low"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t2", "Early"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t3", "Late"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t4", "Top"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("p1", "Orchard", pack), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("w1", "Waiting"), 1000), STORE_DONE);
     int32_t minute = 0;
     verifyAll(store, {{"t1", 100}, {"t2", 800}, {"t3", 800}, {"t4", 2000}, {"p1", 5000}, {"w1", 0}}, minute);
     // One rejected and one pending game stay out of the table.
-    ASSERT_EQ(storeAddGame(store, game("r1", "Pending")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("r1", "Pending"), 1000), STORE_DONE);
 
     std::vector<TableEntry> entries;
     ASSERT_EQ(storeTable(store, "", 3, entries), STORE_DONE);
@@ -229,7 +229,7 @@ TEST_P(StoreTest, RanksEachPacksTableBestFirstAndEqualScoresByWhoWasFirst) {
 
 TEST_P(StoreTest, MakesItsSchemaOnceAndOpensAnExistingOne) {
     Store* first = open();
-    ASSERT_EQ(storeAddGame(first, game("s1", "Kept")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(first, game("s1", "Kept"), 1000), STORE_DONE);
     drop(first);
     Store* again = open();
     GameRecord record;
