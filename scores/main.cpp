@@ -20,11 +20,12 @@
 
 static const char USAGE[] =
     "usage: eggrun-scores [--listen ADDR:PORT] [--db WHERE] [--site DIR] [--levels DIR] [--trust-proxy ADDR]\n"
-    "                     [--rate N] [--queue N] [--workers N] [--runner FILE] [--assets DIR]\n";
+    "                     [--rate N] [--queue N] [--workers N] [--runner FILE] [--assets DIR]\n"
+    "       eggrun-scores [--db WHERE] --requeue held|all\n";
 
 static const char* const FLAGS[] = {nullptr};
 static const char* const VALUED[] = {"--listen", "--db",      "--site",    "--levels", "--trust-proxy", "--rate",
-                                     "--queue",  "--workers", "--runner", "--assets", nullptr};
+                                     "--queue",  "--workers", "--runner", "--assets", "--requeue", nullptr};
 
 static const int32_t MOST_RATE = 1000000;
 static const int32_t MOST_QUEUE = 10000000;
@@ -51,6 +52,9 @@ static int parseOptions(int argc, char** argv, ServiceOptions& options) {
             if (!readWholeNumber(value, 1, MOST_QUEUE, options.queue)) return refuseCommandLine(line, "--queue needs a whole number from 1, not " + value);
         } else if (option == "--workers") {
             if (!readWholeNumber(value, 1, MOST_WORKERS, options.workers)) return refuseCommandLine(line, "--workers needs a whole number from 1 to 64, not " + value);
+        } else if (option == "--requeue") {
+            if (value != "held" && value != "all") return refuseCommandLine(line, "--requeue takes held or all, not " + value);
+            options.requeue = value;
         } else if (option == "--runner") {
             options.runner = value;
         } else {
@@ -125,11 +129,30 @@ static int listenAt(const std::string& where, std::string& shown, std::string& e
     return listening;
 }
 
+// The operator's --requeue: the held games, or every game, back in the queue, said in one line.
+static int requeueGames(const ServiceOptions& options) {
+    std::string error;
+    Store* store = openStore(options.db, error);
+    if (store == nullptr) {
+        std::fprintf(stderr, "eggrun-scores: %s\n", error.c_str());
+        return 2;
+    }
+    int64_t count = 0;
+    int32_t done = storeRequeue(store, options.requeue == "all", count);
+    if (done != STORE_DONE) std::fprintf(stderr, "eggrun-scores: the database refused: %s\n", storeLastError(store).c_str());
+    closeStore(store);
+    if (done != STORE_DONE) return 2;
+    std::printf("eggrun-scores: %lld game%s queued again to be verified (%s)\n", static_cast<long long>(count),
+                count == 1 ? "" : "s", options.requeue == "all" ? "every game" : "the held games");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     static Service service;
     ServiceOptions& options = service.options;
     if (!parseOptions(argc, argv, options)) return 2;
     if (options.db.empty()) options.db = defaultDatabase();
+    if (!options.requeue.empty()) return requeueGames(options);
     if (options.workers == 0) {
         long processors = sysconf(_SC_NPROCESSORS_ONLN);
         options.workers = processors < 1 ? 1 : processors > MOST_WORKERS ? MOST_WORKERS : static_cast<int32_t>(processors);

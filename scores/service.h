@@ -23,6 +23,7 @@ struct ServiceOptions {
     int32_t workers = 0;   // 0: one per processor
     std::string runner;    // "" for eggrun-sim beside the service
     std::string assets;    // "" for the working directory
+    std::string requeue;   // the operator's act instead of serving: "held" or "all"; "" serves
 };
 
 struct Service {

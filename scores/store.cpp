@@ -37,6 +37,7 @@ void storeReleaseClaim(Store* store) { kindOf(store).releaseClaim(store); }
 int32_t storeFailGame(Store* store, const std::string& id, const std::string& reason) {
     return kindOf(store).failGame(store, id, reason);
 }
+int32_t storeRequeue(Store* store, int32_t every, int64_t& count) { return kindOf(store).requeue(store, every, count); }
 int32_t storeTable(Store* store, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     return kindOf(store).table(store, packDigest, limit, entries);
 }

@@ -48,6 +48,7 @@ struct GameRecord {
 struct ClaimedGame {
     std::string id;
     std::string movie;
+    int32_t tries;  // the service's own failures on it so far
 };
 
 // The verdict on a claimed game.
@@ -87,6 +88,7 @@ struct StoreKind {
     int32_t (*decideGame)(Store* store, const std::string& id, const Verdict& verdict);
     void (*releaseClaim)(Store* store);
     int32_t (*failGame)(Store* store, const std::string& id, const std::string& reason);
+    int32_t (*requeue)(Store* store, int32_t every, int64_t& count);
     int32_t (*table)(Store* store, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries);
     std::string (*lastError)(Store* store);
 };
@@ -130,6 +132,10 @@ void storeReleaseClaim(Store* store);
 // Ends the claim on a game the service could not replay on its own account: counted, it
 // stays pending for another try, and is held once it has failed MOST_SERVICE_TRIES times.
 int32_t storeFailGame(Store* store, const std::string& id, const std::string& reason);
+
+// The operator's act: puts the held games (every: every decided game too, as after an upgrade
+// of the game) back in the queue, their verdicts and tries forgotten; count says how many.
+int32_t storeRequeue(Store* store, int32_t every, int64_t& count);
 
 // The verified games of a pack ("" for the built-in layouts), best score first; equal scores
 // rank the one decided first higher.

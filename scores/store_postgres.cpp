@@ -267,7 +267,7 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     Result result;
     // The row stays locked, and skipped by every other claim, until this transaction ends.
     if (!run(store, result,
-             "SELECT id, movie FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED",
+             "SELECT id, movie, tries FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED",
              parameters, PGRES_TUPLES_OK, 1)) {
         postgresReleaseClaim(base);
         return STORE_DOWN;
@@ -278,6 +278,9 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     }
     game.id = field(result, 0, 0);
     game.movie = field(result, 0, 1);
+    // In binary, an integer comes back as four bytes, most significant first.
+    const unsigned char* tries = reinterpret_cast<const unsigned char*>(PQgetvalue(result.handle, 0, 2));
+    game.tries = static_cast<int32_t>(static_cast<uint32_t>(tries[0]) << 24 | tries[1] << 16 | tries[2] << 8 | tries[3]);
     return STORE_DONE;
 }
 
@@ -343,6 +346,24 @@ static int32_t postgresFailGame(Store* base, const std::string& id, const std::s
     return done ? STORE_DONE : STORE_DOWN;
 }
 
+static int32_t postgresRequeue(Store* base, int32_t every, int64_t& count) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.number(GAME_PENDING);
+    parameters.number(GAME_HELD);
+    parameters.number(every);
+    Result result;
+    if (!run(store, result,
+             "UPDATE games SET status = $1::integer, tries = 0, score = NULL, level = NULL, passes = NULL, reason = NULL,"
+             " decided = NULL WHERE status = $2::integer OR ($3::integer = 1 AND status <> $1::integer)",
+             parameters, PGRES_COMMAND_OK, 0)) {
+        return STORE_DOWN;
+    }
+    count = std::atoll(PQcmdTuples(result.handle));
+    return STORE_DONE;
+}
+
 static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
@@ -374,6 +395,6 @@ static std::string postgresLastError(Store* base) { return asPostgres(base)->err
 
 const StoreKind POSTGRES_STORE = {
     postgresOpen,      postgresClose,        postgresAddGame,      postgresFindGame, postgresFindMovie,
-    postgresPendingCount, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresTable,
+    postgresPendingCount, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresTable,
     postgresLastError,
 };

@@ -219,7 +219,7 @@ static int32_t sqliteClaimGame(Store* base, ClaimedGame& game) {
     // Every other claim is one of the oldest pending games at most: one more than they are
     // is enough to find one free.
     Statement statement;
-    if (!prepare(store, statement, "SELECT id, movie FROM games WHERE status = ?1 ORDER BY seq LIMIT ?2")) {
+    if (!prepare(store, statement, "SELECT id, movie, tries FROM games WHERE status = ?1 ORDER BY seq LIMIT ?2")) {
         return failed(store);
     }
     sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
@@ -230,6 +230,7 @@ static int32_t sqliteClaimGame(Store* base, ClaimedGame& game) {
         if (claims.count(id) != 0) continue;
         game.id = id;
         game.movie = columnBlob(statement, 1);
+        game.tries = sqlite3_column_int(statement.handle, 2);
         claims.insert(id);
         store->claimed = id;
         return STORE_DONE;
@@ -294,6 +295,22 @@ static int32_t sqliteFailGame(Store* base, const std::string& id, const std::str
     return answer;
 }
 
+static int32_t sqliteRequeue(Store* base, int32_t every, int64_t& count) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    if (!prepare(store, statement,
+                 "UPDATE games SET status = ?1, tries = 0, score = NULL, level = NULL, passes = NULL, reason = NULL,"
+                 " decided = NULL WHERE status = ?2 OR (?3 = 1 AND status <> ?1)")) {
+        return failed(store);
+    }
+    sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
+    sqlite3_bind_int(statement.handle, 2, GAME_HELD);
+    sqlite3_bind_int(statement.handle, 3, every);
+    if (sqlite3_step(statement.handle) != SQLITE_DONE) return failed(store);
+    count = sqlite3_changes(store->db);
+    return STORE_DONE;
+}
+
 static int32_t sqliteTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     SqliteStore* store = asSqlite(base);
     Statement statement;
@@ -323,5 +340,5 @@ static std::string sqliteLastError(Store* base) { return asSqlite(base)->error; 
 
 const StoreKind SQLITE_STORE = {
     sqliteOpen,        sqliteClose,        sqliteAddGame,    sqliteFindGame,   sqliteFindMovie, sqlitePendingCount,
-    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteTable,   sqliteLastError,
+    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteRequeue, sqliteTable,   sqliteLastError,
 };

@@ -14,11 +14,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "files/whole_number.h"
 #include "gate/pack_gate.h"
 #include "gate/proof_pool.h"
 #include "scores/limits.h"
@@ -119,6 +121,44 @@ static int32_t takePacks(Verifier& verifier, const std::string& levelsFolder, st
     return 1;
 }
 
+static const char WORK_FOLDER_PREFIX[] = "eggrun-scores-";
+
+// Empties and removes a work folder: the movies and packs it holds, and itself.
+static void removeWorkFolder(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (folder != nullptr) {
+        while (dirent* entry = readdir(folder)) {
+            std::string name = entry->d_name;
+            if (name != "." && name != "..") unlink((path + "/" + name).c_str());
+        }
+        closedir(folder);
+    }
+    rmdir(path.c_str());
+}
+
+// The work folders of services killed outright (their owner's process is gone): only folders
+// of this user, never a link, and only those named as this service names them.
+static void removeStaleFolders(const std::string& parent) {
+    DIR* folder = opendir(parent.c_str());
+    if (folder == nullptr) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = readdir(folder)) {
+        std::string name = entry->d_name;
+        if (name.compare(0, sizeof WORK_FOLDER_PREFIX - 1, WORK_FOLDER_PREFIX) != 0) continue;
+        std::string rest = name.substr(sizeof WORK_FOLDER_PREFIX - 1);
+        size_t dash = rest.find('-');
+        int32_t owner = 0;
+        if (dash == std::string::npos || !readWholeNumber(rest.substr(0, dash), 1, INT32_MAX, owner)) continue;
+        struct stat status;
+        std::string path = parent + "/" + name;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != getuid()) continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+        stale.push_back(path);
+    }
+    closedir(folder);
+    for (const std::string& path : stale) removeWorkFolder(path);
+}
+
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error) {
     verifier.runner = runner;
@@ -134,7 +174,10 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
         return 0;
     }
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp") + "/eggrun-scores-XXXXXX";
+    std::string parent = temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp";
+    removeStaleFolders(parent);
+    // The folder names the service that owns it, so that one killed outright is known later.
+    std::string pattern = parent + "/" + WORK_FOLDER_PREFIX + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> folder(pattern.begin(), pattern.end());
     folder.push_back('\0');
     if (mkdtemp(folder.data()) == nullptr) {
@@ -151,15 +194,7 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
 
 void stopVerifier(Verifier& verifier) {
     if (verifier.workFolder.empty()) return;
-    DIR* folder = opendir(verifier.workFolder.c_str());
-    if (folder != nullptr) {
-        while (dirent* entry = readdir(folder)) {
-            std::string name = entry->d_name;
-            if (name != "." && name != "..") unlink((verifier.workFolder + "/" + name).c_str());
-        }
-        closedir(folder);
-    }
-    rmdir(verifier.workFolder.c_str());
+    removeWorkFolder(verifier.workFolder);
     verifier.workFolder.clear();
 }
 

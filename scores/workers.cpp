@@ -58,6 +58,11 @@ static void runWorker(Service& service, int32_t worker) {
             if (storeFailGame(store, game.id, capReason(verdict.reason)) != STORE_DONE) {
                 std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
                              storeLastError(store).c_str());
+            } else if (game.tries + 1 >= MOST_SERVICE_TRIES) {
+                std::fprintf(stderr,
+                             "eggrun-scores: game %s held for the operator after %d tries: eggrun-scores --requeue held "
+                             "queues it again\n",
+                             game.id.c_str(), game.tries + 1);
             }
             sleepFor(service, WORKER_POLL_MS);
             continue;
