@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -84,11 +85,14 @@ static int32_t limit(int resource, rlim_t most) {
 }
 
 int32_t enterSandbox(int parent) {
-    // A service killed outright takes its replays with it.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) return 1;
+    // A service run as root replays as nobody: root's processes are never held to a count.
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(REPLAY_GROUP) != 0 || setuid(REPLAY_USER) != 0)) return 5;
     // A user namespace of its own lets it leave the network without privilege, and makes its
     // process count its own: the limit below counts the replay's processes alone.
     if (unshare(CLONE_NEWUSER | CLONE_NEWNET | CLONE_NEWIPC) != 0) return 2;
+    // A service killed outright takes its replays with it. (A change of user clears this, so
+    // it comes after.)
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) return 1;
     rlimit cpu = {VERIFY_CPU_SECONDS, VERIFY_CPU_SECONDS + 1};
     if (setrlimit(RLIMIT_CPU, &cpu) != 0 || !limit(RLIMIT_AS, static_cast<rlim_t>(VERIFY_MEMORY_BYTES)) ||
         !limit(RLIMIT_CORE, 0) || !limit(RLIMIT_FSIZE, 0) || !limit(RLIMIT_NOFILE, REPLAY_MOST_OPEN_FILES) ||
@@ -105,6 +109,7 @@ static const char* const STEP_NAMES[] = {
     "a user and network namespace of its own (unshare)",
     "the resource limits",
     "Landlock's read-only files (the kernel needs Landlock enabled)",
+    "the change to the user nobody",
 };
 
 int32_t sandboxWorks(const char*& failedStep) {
@@ -120,6 +125,6 @@ int32_t sandboxWorks(const char*& failedStep) {
     }
     int step = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     if (step == 0) return 1;
-    failedStep = step < 5 ? STEP_NAMES[step] : "an unknown step";
+    failedStep = step < 6 ? STEP_NAMES[step] : "an unknown step";
     return 0;
 }

@@ -185,6 +185,8 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
         return 0;
     }
     verifier.workFolder = folder.data();
+    // A service run as root replays as another user, who reads the movies and packs in it.
+    if (getuid() == 0) chmod(verifier.workFolder.c_str(), 0755);
     if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
         stopVerifier(verifier);
         return 0;
