@@ -51,6 +51,11 @@ struct Request {
     int32_t tooBig;
     int32_t answered;    // an answer was queued before the body was all read
     int32_t retryAfter;  // over the rate: the seconds to wait, and the body is not kept
+    // For the request log: set as the request is read and answered.
+    std::string client, method, path, gameId;
+    int64_t started;
+    int32_t status;
+    int64_t bytes;
 };
 
 int32_t nameAllowed(const std::string& name) {
@@ -90,8 +95,10 @@ static Store* httpStore(Service& service) {
     return threadStore.store;
 }
 
-static MHD_Result send(MHD_Connection* connection, unsigned int status, const std::string& body, const char* type,
-                       int32_t retryAfter) {
+static MHD_Result send(MHD_Connection* connection, Request& request, unsigned int status, const std::string& body,
+                       const char* type, int32_t retryAfter) {
+    request.status = static_cast<int32_t>(status);
+    request.bytes = static_cast<int64_t>(body.size());
     MHD_Response* response =
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (response == nullptr) return MHD_NO;
@@ -108,18 +115,20 @@ static MHD_Result send(MHD_Connection* connection, unsigned int status, const st
 
 static const char JSON_TYPE[] = "application/json";
 
-static MHD_Result sendJson(MHD_Connection* connection, unsigned int status, const std::string& body) {
-    return send(connection, status, body, JSON_TYPE, 0);
+static MHD_Result sendJson(MHD_Connection* connection, Request& request, unsigned int status, const std::string& body) {
+    return send(connection, request, status, body, JSON_TYPE, 0);
 }
 
-static MHD_Result sendError(MHD_Connection* connection, unsigned int status, const std::string& message,
+static MHD_Result sendError(MHD_Connection* connection, Request& request, unsigned int status, const std::string& message,
                             int32_t retryAfter = 0) {
-    return send(connection, status, jsonError(message), JSON_TYPE, retryAfter);
+    return send(connection, request, status, jsonError(message), JSON_TYPE, retryAfter);
 }
 
 // 405, with the methods the address does take.
-static MHD_Result sendNotAllowed(MHD_Connection* connection, const char* allowed) {
+static MHD_Result sendNotAllowed(MHD_Connection* connection, Request& request, const char* allowed) {
     std::string body = jsonError("This address does not take that method.");
+    request.status = MHD_HTTP_METHOD_NOT_ALLOWED;
+    request.bytes = static_cast<int64_t>(body.size());
     MHD_Response* response =
         MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
     if (response == nullptr) return MHD_NO;
@@ -132,6 +141,33 @@ static MHD_Result sendNotAllowed(MHD_Connection* connection, const char* allowed
 }
 
 static const char DATABASE_DOWN[] = "The scores database cannot be reached just now; please try again in a while.";
+
+// 503 for a database that refused, counted for the operator.
+static MHD_Result sendDatabaseDown(Service& service, MHD_Connection* connection, Request& request) {
+    countDatabaseError(service.metrics);
+    return sendError(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+}
+
+// GET /api/health: 200 while the database answers, for the proxy and the monitoring.
+static MHD_Result answerHealth(Service& service, MHD_Connection* connection, Request& request) {
+    Store* store = httpStore(service);
+    int64_t pending = 0;
+    if (store == nullptr || storePendingCount(store, pending) != STORE_DONE) return sendDatabaseDown(service, connection, request);
+    return sendJson(connection, request, MHD_HTTP_OK, "{\"status\": \"ok\", \"pending\": " + std::to_string(pending) + "}");
+}
+
+// GET /api/metrics: the operator's counts and the queue, in Prometheus's text format.
+static MHD_Result answerMetrics(Service& service, MHD_Connection* connection, Request& request) {
+    Store* store = httpStore(service);
+    int64_t pending = 0;
+    std::string oldest;
+    if (store == nullptr || storePendingCount(store, pending) != STORE_DONE ||
+        storeOldestPending(store, oldest) != STORE_DONE) {
+        return sendDatabaseDown(service, connection, request);
+    }
+    return send(connection, request, MHD_HTTP_OK, metricsText(service.metrics, pending, secondsSince(oldest)),
+                "text/plain; version=0.0.4; charset=utf-8", 0);
+}
 
 // An address as text, "" for a family other than IPv4 and IPv6.
 static std::string addressText(const sockaddr* address) {
@@ -199,11 +235,11 @@ static const char CROSS_SITE[] = "Games are sent from this site's own page only.
 
 static MHD_Result answerPost(Service& service, MHD_Connection* connection, Request& request) {
     if (request.retryAfter > 0) {
-        return sendError(connection, MHD_HTTP_TOO_MANY_REQUESTS,
+        return sendError(connection, request, MHD_HTTP_TOO_MANY_REQUESTS,
                          "Too many games from your address this minute; please wait a little and send it again.",
                          request.retryAfter);
     }
-    if (request.tooBig) return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
+    if (request.tooBig) return sendError(connection, request, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
     // The name with its length: a %00 in it is refused, not taken as its end.
     const char* nameValue = nullptr;
     size_t nameLength = 0;
@@ -213,25 +249,26 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
         nameValue != nullptr) {
         name.assign(nameValue, nameLength);
     }
-    if (!nameAllowed(name)) return sendError(connection, MHD_HTTP_BAD_REQUEST, NAME_RULE);
+    if (!nameAllowed(name)) return sendError(connection, request, MHD_HTTP_BAD_REQUEST, NAME_RULE);
     Movie movie;
     std::string fault = submissionFault(request.body, movie);
-    if (!fault.empty()) return sendError(connection, MHD_HTTP_BAD_REQUEST, fault);
+    if (!fault.empty()) return sendError(connection, request, MHD_HTTP_BAD_REQUEST, fault);
 
     Store* store = httpStore(service);
-    if (store == nullptr) return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+    if (store == nullptr) return sendDatabaseDown(service, connection, request);
     NewGame game;
     game.id = sha256Hex(request.body);
     game.play = sha256Hex(playText(movie));
+    request.gameId = game.id;
     // Sending a game again is harmless: it gets its record, and so does another recording of
     // the same play (with comments added, or other line endings).
     GameRecord record;
     int32_t found = storeFindGame(store, game.id, record);
     if (found == STORE_MISSING) found = storeFindPlay(store, game.play, record);
-    if (found == STORE_DONE) return sendJson(connection, MHD_HTTP_OK, gameJson(record));
+    if (found == STORE_DONE) return sendJson(connection, request, MHD_HTTP_OK, gameJson(record));
     if (found == STORE_DOWN) {
         std::fprintf(stderr, "eggrun-scores: the database refused: %s\n", storeLastError(store).c_str());
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+        return sendDatabaseDown(service, connection, request);
     }
     game.name = name;
     game.packDigest = movie.packDigest;
@@ -245,23 +282,23 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
     game.submitted = isoTimeNow();
     int32_t added = storeAddGame(store, game, service.options.queue);
     if (added == STORE_FULL) {
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, QUEUE_FULL, BUSY_RETRY_SECONDS);
+        return sendError(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, QUEUE_FULL, BUSY_RETRY_SECONDS);
     }
     if (added == STORE_EXISTS && (storeFindGame(store, game.id, record) == STORE_DONE ||
                                   storeFindPlay(store, game.play, record) == STORE_DONE)) {
-        return sendJson(connection, MHD_HTTP_OK, gameJson(record));
+        return sendJson(connection, request, MHD_HTTP_OK, gameJson(record));
     }
     if (added != STORE_DONE) {
         std::fprintf(stderr, "eggrun-scores: the database refused a game: %s\n", storeLastError(store).c_str());
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+        return sendDatabaseDown(service, connection, request);
     }
     wakeWorker(service);
-    return sendJson(connection, MHD_HTTP_ACCEPTED,
+    return sendJson(connection, request, MHD_HTTP_ACCEPTED,
                     "{\"id\": " + jsonString(game.id) + ", \"status\": \"pending\", \"url\": " +
                         jsonString("/api/games/" + game.id) + "}");
 }
 
-static MHD_Result answerGame(Service& service, MHD_Connection* connection, const std::string& rest) {
+static MHD_Result answerGame(Service& service, MHD_Connection* connection, Request& request, const std::string& rest) {
     std::string id = rest;
     int32_t wantsMovie = 0;
     static const char MOVIE_SUFFIX[] = "/movie";
@@ -269,31 +306,32 @@ static MHD_Result answerGame(Service& service, MHD_Connection* connection, const
         id.resize(id.size() - (sizeof MOVIE_SUFFIX - 1));
         wantsMovie = 1;
     }
-    if (!isGameId(id)) return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
+    if (!isGameId(id)) return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
+    request.gameId = id;
     Store* store = httpStore(service);
-    if (store == nullptr) return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+    if (store == nullptr) return sendDatabaseDown(service, connection, request);
     if (wantsMovie) {
         std::string movie;
         int32_t found = storeFindMovie(store, id, movie);
-        if (found == STORE_MISSING) return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
-        if (found != STORE_DONE) return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
-        return send(connection, MHD_HTTP_OK, movie, "text/plain; charset=utf-8", 0);
+        if (found == STORE_MISSING) return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
+        if (found != STORE_DONE) return sendDatabaseDown(service, connection, request);
+        return send(connection, request, MHD_HTTP_OK, movie, "text/plain; charset=utf-8", 0);
     }
     GameRecord record;
     int32_t found = storeFindGame(store, id, record);
-    if (found == STORE_MISSING) return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
-    if (found != STORE_DONE) return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
-    return sendJson(connection, MHD_HTTP_OK, gameJson(record));
+    if (found == STORE_MISSING) return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_GAME);
+    if (found != STORE_DONE) return sendDatabaseDown(service, connection, request);
+    return sendJson(connection, request, MHD_HTTP_OK, gameJson(record));
 }
 
-static MHD_Result answerTable(Service& service, MHD_Connection* connection) {
+static MHD_Result answerTable(Service& service, MHD_Connection* connection, Request& request) {
     const char* packValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "pack");
     std::string pack = packValue != nullptr ? packValue : "builtin";
     std::string digest, packName;
     if (pack != "builtin") {
         auto taken = service.verifier.packs.find(pack);
         if (taken == service.verifier.packs.end()) {
-            return sendError(connection, MHD_HTTP_NOT_FOUND, "There is no table for this level pack here.");
+            return sendError(connection, request, MHD_HTTP_NOT_FOUND, "There is no table for this level pack here.");
         }
         digest = pack;
         packName = taken->second.name;
@@ -301,12 +339,12 @@ static MHD_Result answerTable(Service& service, MHD_Connection* connection) {
     int32_t limit = DEFAULT_TABLE_ENTRIES;
     const char* limitValue = MHD_lookup_connection_value(connection, MHD_GET_ARGUMENT_KIND, "limit");
     if (limitValue != nullptr && !readWholeNumber(limitValue, 1, MOST_TABLE_ENTRIES, limit)) {
-        return sendError(connection, MHD_HTTP_BAD_REQUEST, LIMIT_RULE);
+        return sendError(connection, request, MHD_HTTP_BAD_REQUEST, LIMIT_RULE);
     }
     Store* store = httpStore(service);
     std::vector<TableEntry> entries;
     if (store == nullptr || storeTable(store, digest, limit, entries) != STORE_DONE) {
-        return sendError(connection, MHD_HTTP_SERVICE_UNAVAILABLE, DATABASE_DOWN, DATABASE_RETRY_SECONDS);
+        return sendDatabaseDown(service, connection, request);
     }
     std::string out = "{\"pack\": " + jsonString(pack) + ", \"packName\": " +
                       (digest.empty() ? std::string("null") : jsonString(packName)) + ", \"entries\": [";
@@ -317,7 +355,7 @@ static MHD_Result answerTable(Service& service, MHD_Connection* connection) {
                ", \"score\": " + std::to_string(entry.score) + ", \"level\": " + std::to_string(entry.level) +
                ", \"id\": " + jsonString(entry.id) + ", \"decided\": " + jsonString(entry.decided) + "}";
     }
-    return sendJson(connection, MHD_HTTP_OK, out + "]}");
+    return sendJson(connection, request, MHD_HTTP_OK, out + "]}");
 }
 
 struct FileType {
@@ -355,15 +393,15 @@ static const char* fileType(const std::string& path) {
 static const char NO_SUCH_PAGE[] = "There is no such page here.";
 
 // A file of the site: never outside its folder, whatever the path says.
-static MHD_Result answerFile(Service& service, MHD_Connection* connection, const std::string& url) {
+static MHD_Result answerFile(Service& service, MHD_Connection* connection, Request& request, const std::string& url) {
     if (service.siteRoot.empty() || url.empty() || url[0] != '/' || url.find("/..") != std::string::npos ||
         url.find('\\') != std::string::npos) {
-        return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
+        return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     }
     std::string path = service.siteRoot + url;
     if (path.back() == '/') path += "index.html";
     char real[PATH_MAX];
-    if (realpath(path.c_str(), real) == nullptr) return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
+    if (realpath(path.c_str(), real) == nullptr) return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     std::string resolved = real;
     struct stat status;
     if (stat(resolved.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
@@ -371,18 +409,20 @@ static MHD_Result answerFile(Service& service, MHD_Connection* connection, const
         path = resolved;
     }
     if (resolved.compare(0, service.siteRoot.size() + 1, service.siteRoot + "/") != 0) {
-        return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
+        return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     }
     int file = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (file >= 0) close(file);
-        return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
+        return sendError(connection, request, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     }
     MHD_Response* response = MHD_create_response_from_fd64(static_cast<uint64_t>(status.st_size), file);
     if (response == nullptr) {
         close(file);
         return MHD_NO;
     }
+    request.status = MHD_HTTP_OK;
+    request.bytes = static_cast<int64_t>(status.st_size);
     MHD_add_response_header(response, "Content-Type", fileType(resolved));
     // The page checks for a newer copy on every visit (its service worker included).
     MHD_add_response_header(response, "Cache-Control", "no-cache");
@@ -413,6 +453,8 @@ static const int32_t STOP_POLL_MS = 20;
 static const char GAMES_PATH[] = "/api/games";
 static const char GAME_PREFIX[] = "/api/games/";
 static const char TABLES_PATH[] = "/api/tables";
+static const char HEALTH_PATH[] = "/api/health";
+static const char METRICS_PATH[] = "/api/metrics";
 static const char API_PREFIX[] = "/api/";
 
 static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection, const char* url, const char* method,
@@ -430,19 +472,22 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
         // any other is answered once its body is read, or it would miss the answer.
         request = new Request{};
         *context = request;
+        request->client = clientAddress(service, connection);
+        request->method = method;
+        request->path = path;
+        request->started = monotonicMs();
         {
             std::lock_guard<std::mutex> hold(server.connectionsLock);
             server.requestsInFlight += 1;
         }
         if (post && path == GAMES_PATH) {
-            request->retryAfter =
-                countSubmission(service.rate, addressKey(clientAddress(service, connection)), monotonicMs());
+            request->retryAfter = countSubmission(service.rate, addressKey(request->client), monotonicMs());
             const char* length = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
             const char* expect = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_EXPECT);
             if (length != nullptr && std::strtoll(length, nullptr, 10) > MOST_BODY_BYTES && expect != nullptr &&
                 strcasecmp(expect, "100-continue") == 0) {
                 request->answered = 1;
-                return sendError(connection, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
+                return sendError(connection, *request, MHD_HTTP_CONTENT_TOO_LARGE, TOO_BIG);
             }
         }
         return MHD_YES;
@@ -472,29 +517,44 @@ static MHD_Result handleRequest(void* serverPointer, MHD_Connection* connection,
         if (open != server.connections.end()) open->second.reading = 0;
     }
     if (post && path == GAMES_PATH) {
-        if (!sameOrigin(connection)) return sendError(connection, MHD_HTTP_FORBIDDEN, CROSS_SITE);
+        if (!sameOrigin(connection)) return sendError(connection, *request, MHD_HTTP_FORBIDDEN, CROSS_SITE);
         return answerPost(service, connection, *request);
     }
     if (path.compare(0, sizeof API_PREFIX - 1, API_PREFIX) == 0) {
-        if (get && path == TABLES_PATH) return answerTable(service, connection);
+        if (get && path == TABLES_PATH) return answerTable(service, connection, *request);
+        if (get && path == HEALTH_PATH) return answerHealth(service, connection, *request);
+        if (get && path == METRICS_PATH) return answerMetrics(service, connection, *request);
         if (get && path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
-            return answerGame(service, connection, path.substr(sizeof GAME_PREFIX - 1));
+            return answerGame(service, connection, *request, path.substr(sizeof GAME_PREFIX - 1));
         }
-        if (path == GAMES_PATH) return sendNotAllowed(connection, "POST");
-        if (path == TABLES_PATH || path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
-            return sendNotAllowed(connection, "GET, HEAD");
+        if (path == GAMES_PATH) return sendNotAllowed(connection, *request, "POST");
+        if (path == TABLES_PATH || path == HEALTH_PATH || path == METRICS_PATH ||
+            path.compare(0, sizeof GAME_PREFIX - 1, GAME_PREFIX) == 0) {
+            return sendNotAllowed(connection, *request, "GET, HEAD");
         }
-        return sendError(connection, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
+        return sendError(connection, *request, MHD_HTTP_NOT_FOUND, NO_SUCH_PAGE);
     }
-    if (!get) return sendNotAllowed(connection, "GET, HEAD");
-    return answerFile(service, connection, path);
+    if (!get) return sendNotAllowed(connection, *request, "GET, HEAD");
+    return answerFile(service, connection, *request, path);
+}
+
+// The request log's line: the client as the proxy saw it, method, path (without its query),
+// status, bytes of the answer's body, milliseconds, and the game's id when there is one.
+static void logRequest(const Request& request, MHD_RequestTerminationCode code) {
+    int64_t took = monotonicMs() - request.started;
+    const char* ended = code == MHD_REQUEST_TERMINATED_COMPLETED_OK ? "" : " cut";
+    std::fprintf(stderr, "eggrun-scores: request %s %s %s %d %lld %lldms %s%s\n", request.client.c_str(),
+                 request.method.c_str(), request.path.c_str(), request.status, static_cast<long long>(request.bytes),
+                 static_cast<long long>(took), request.gameId.empty() ? "-" : request.gameId.c_str(), ended);
 }
 
 static void requestDone(void* serverPointer, MHD_Connection* connection, void** context, MHD_RequestTerminationCode code) {
-    (void)code;
     HttpServer& server = *static_cast<HttpServer*>(serverPointer);
     if (*context == nullptr) return;
-    delete static_cast<Request*>(*context);
+    Request* request = static_cast<Request*>(*context);
+    if (request->status != 0) countAnswer(server.service->metrics, request->status);
+    logRequest(*request, code);
+    delete request;
     *context = nullptr;
     // The connection's next request starts its own time.
     std::lock_guard<std::mutex> hold(server.connectionsLock);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scores/limits.h"
+#include "scores/metrics.h"
 #include "scores/verify.h"
 
 struct ServiceOptions {
@@ -30,6 +31,7 @@ struct Service {
     ServiceOptions options;
     Verifier verifier;
     RateLimit rate;
+    Metrics metrics;
     std::string siteRoot;  // the site's folder as a real path, "" for none
     std::atomic<int> stopping{0};
     // The workers sleep on wake until a game comes in or the poll's time is up.

@@ -29,6 +29,7 @@ int32_t storeFindMovie(Store* store, const std::string& id, std::string& movie) 
     return kindOf(store).findMovie(store, id, movie);
 }
 int32_t storePendingCount(Store* store, int64_t& count) { return kindOf(store).pendingCount(store, count); }
+int32_t storeOldestPending(Store* store, std::string& submitted) { return kindOf(store).oldestPending(store, submitted); }
 int32_t storeClaimGame(Store* store, ClaimedGame& game) { return kindOf(store).claimGame(store, game); }
 int32_t storeDecideGame(Store* store, const std::string& id, const Verdict& verdict) {
     return kindOf(store).decideGame(store, id, verdict);

@@ -57,6 +57,8 @@ struct Verdict {
     int32_t score, level, passes;
     std::string reason;
     std::string decided;
+    const char* kind;         // the verdict in a word, for the operator's counts: "verified", "end", ...
+    int64_t cpuMs, wallMs;    // what the replay took, 0 when none ran
 };
 
 struct TableEntry {
@@ -84,6 +86,7 @@ struct StoreKind {
     int32_t (*findGame)(Store* store, const std::string& column, const std::string& key, GameRecord& record);
     int32_t (*findMovie)(Store* store, const std::string& id, std::string& movie);
     int32_t (*pendingCount)(Store* store, int64_t& count);
+    int32_t (*oldestPending)(Store* store, std::string& submitted);
     int32_t (*claimGame)(Store* store, ClaimedGame& game);
     int32_t (*decideGame)(Store* store, const std::string& id, const Verdict& verdict);
     void (*releaseClaim)(Store* store);
@@ -119,6 +122,8 @@ int32_t storeFindGame(Store* store, const std::string& id, GameRecord& record);
 int32_t storeFindPlay(Store* store, const std::string& play, GameRecord& record);
 int32_t storeFindMovie(Store* store, const std::string& id, std::string& movie);
 int32_t storePendingCount(Store* store, int64_t& count);
+// When the oldest pending game was sent ("" when none is).
+int32_t storeOldestPending(Store* store, std::string& submitted);
 
 // Takes the oldest pending game no other worker holds (in this service or, on PostgreSQL, any
 // other on the same database): STORE_MISSING when there is none. The claim lasts until

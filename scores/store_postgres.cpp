@@ -249,6 +249,20 @@ static int32_t postgresFindMovie(Store* base, const std::string& id, std::string
     return STORE_DONE;
 }
 
+static int32_t postgresOldestPending(Store* base, std::string& submitted) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.number(GAME_PENDING);
+    Result result;
+    if (!run(store, result, "SELECT submitted FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1", parameters,
+             PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    submitted = PQntuples(result.handle) > 0 ? field(result, 0, 0) : "";
+    return STORE_DONE;
+}
+
 static void postgresReleaseClaim(Store* base) {
     PostgresStore* store = asPostgres(base);
     if (!store->claiming) return;
@@ -395,6 +409,6 @@ static std::string postgresLastError(Store* base) { return asPostgres(base)->err
 
 const StoreKind POSTGRES_STORE = {
     postgresOpen,      postgresClose,        postgresAddGame,      postgresFindGame, postgresFindMovie,
-    postgresPendingCount, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresTable,
+    postgresPendingCount, postgresOldestPending, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresTable,
     postgresLastError,
 };

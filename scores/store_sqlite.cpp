@@ -212,6 +212,17 @@ static int32_t sqliteFindMovie(Store* base, const std::string& id, std::string& 
     return STORE_DONE;
 }
 
+static int32_t sqliteOldestPending(Store* base, std::string& submitted) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    if (!prepare(store, statement, "SELECT submitted FROM games WHERE status = ?1 ORDER BY seq LIMIT 1")) return failed(store);
+    sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
+    int step = sqlite3_step(statement.handle);
+    if (step != SQLITE_ROW && step != SQLITE_DONE) return failed(store);
+    submitted = step == SQLITE_ROW ? columnText(statement, 0) : "";
+    return STORE_DONE;
+}
+
 static int32_t sqliteClaimGame(Store* base, ClaimedGame& game) {
     SqliteStore* store = asSqlite(base);
     storeReleaseClaim(base);
@@ -339,6 +350,6 @@ static int32_t sqliteTable(Store* base, const std::string& packDigest, int32_t l
 static std::string sqliteLastError(Store* base) { return asSqlite(base)->error; }
 
 const StoreKind SQLITE_STORE = {
-    sqliteOpen,        sqliteClose,        sqliteAddGame,    sqliteFindGame,   sqliteFindMovie, sqlitePendingCount,
+    sqliteOpen,        sqliteClose,        sqliteAddGame,    sqliteFindGame,   sqliteFindMovie, sqlitePendingCount, sqliteOldestPending,
     sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteRequeue, sqliteTable,   sqliteLastError,
 };

@@ -200,9 +200,10 @@ void stopVerifier(Verifier& verifier) {
     verifier.workFolder.clear();
 }
 
-static Verdict rejected(const std::string& reason) {
+static Verdict rejected(const char* kind, const std::string& reason) {
     Verdict verdict = {};
     verdict.status = GAME_REJECTED;
+    verdict.kind = kind;
     verdict.reason = reason;
     return verdict;
 }
@@ -399,6 +400,7 @@ static std::string lastMessage(const std::string& messages) {
 static Verdict serviceFault(const std::string& reason) {
     Verdict verdict = {};
     verdict.status = GAME_PENDING;
+    verdict.kind = "service_fault";
     verdict.reason = reason;
     return verdict;
 }
@@ -412,7 +414,7 @@ static Verdict replayVerdict(const Verifier& verifier, const RunnerExit& exit, c
     int32_t usedAllProcessor = exit.cpuMs >= VERIFY_CPU_SECONDS * 1000;
     int signal = WIFSIGNALED(exit.status) ? WTERMSIG(exit.status) : 0;
     if (signal == SIGXCPU || (signal == SIGKILL && usedAllProcessor)) {
-        return rejected("The replay used more than " + std::to_string(VERIFY_CPU_SECONDS) +
+        return rejected("processor", "The replay used more than " + std::to_string(VERIFY_CPU_SECONDS) +
                         " seconds of processor time and was stopped.");
     }
     if (exit.timedOut) {
@@ -429,13 +431,14 @@ static Verdict replayVerdict(const Verifier& verifier, const RunnerExit& exit, c
         return serviceFault("the runner gave no summary the service can read: " + lastMessage(exit.messages));
     }
     if (!reached) {
-        return rejected("The replay does not end where the recording's end line says: the recording was changed, or made otherwise than by the game.");
+        return rejected("end", "The replay does not end where the recording's end line says: the recording was changed, or made otherwise than by the game.");
     }
     if (exit.summary.games == 0) {
-        return rejected("No game ended in the recording: lose every life, or quit a game during play, before leaving the game.");
+        return rejected("no_game", "No game ended in the recording: lose every life, or quit a game during play, before leaving the game.");
     }
     Verdict verdict = {};
     verdict.status = GAME_VERIFIED;
+    verdict.kind = "verified";
     verdict.score = static_cast<int32_t>(exit.summary.bestScore);
     verdict.level = static_cast<int32_t>(exit.summary.bestLevel) + 1;
     verdict.passes = movie.end.passes;
@@ -445,23 +448,23 @@ static Verdict replayVerdict(const Verifier& verifier, const RunnerExit& exit, c
 Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping) {
     Movie movie;
     std::string fault = submissionFault(game.movie, movie);
-    if (!fault.empty()) return rejected(fault);
+    if (!fault.empty()) return rejected("bad_recording", fault);
     std::string version = recordingVersion(game.movie);
     if (version.empty()) {
-        return rejected("The recording does not say which version of the game made it: its first line is not the game's header.");
+        return rejected("version", "The recording does not say which version of the game made it: its first line is not the game's header.");
     }
     if (version != GAME_VERSION) {
-        return rejected("It was recorded with eggrun " + version + "; this table takes games of eggrun " + GAME_VERSION + ".");
+        return rejected("version", "It was recorded with eggrun " + version + "; this table takes games of eggrun " + GAME_VERSION + ".");
     }
     if (movie.end.passes > MOST_PASSES) {
-        return rejected("The recording is longer than four hours of play (" + std::to_string(MOST_PASSES) +
+        return rejected("too_long", "The recording is longer than four hours of play (" + std::to_string(MOST_PASSES) +
                         " passes); it was not replayed.");
     }
     std::string packPath;
     if (!movie.packDigest.empty()) {
         auto pack = verifier.packs.find(movie.packDigest);
         if (pack == verifier.packs.end()) {
-            return rejected("It was played on the level pack " + movie.packName + " (" + movie.packDigest +
+            return rejected("pack", "It was played on the level pack " + movie.packName + " (" + movie.packDigest +
                             "), which this table does not take.");
         }
         packPath = pack->second.path;
@@ -481,7 +484,11 @@ Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t wo
         arguments.push_back("--proven-levels");
         arguments.push_back(packPath);
     }
+    int64_t started = nowMs();
     RunnerExit exit = runRunner(arguments, stopping);
     unlink(moviePath.c_str());
-    return replayVerdict(verifier, exit, movie);
+    Verdict verdict = replayVerdict(verifier, exit, movie);
+    verdict.cpuMs = exit.cpuMs;
+    verdict.wallMs = nowMs() - started;
+    return verdict;
 }

@@ -35,6 +35,7 @@ static void runWorker(Service& service, int32_t worker) {
             continue;
         }
         if (claimed != STORE_DONE) {
+            countDatabaseError(service.metrics);
             if (!refused) {
                 std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
                              storeLastError(store).c_str());
@@ -50,6 +51,7 @@ static void runWorker(Service& service, int32_t worker) {
             storeReleaseClaim(store);
             break;
         }
+        countVerdict(service.metrics, verdict);
         if (verdict.status == GAME_PENDING) {
             // The service's own fault, not the game's: it stays pending for a later try, and is
             // held for the operator once it has failed too often.
