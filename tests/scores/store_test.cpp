@@ -236,6 +236,51 @@ TEST_P(StoreTest, MakesItsSchemaOnceAndOpensAnExistingOne) {
     EXPECT_EQ(storeFindGame(again, "s1", record), STORE_DONE);
 }
 
+TEST_P(StoreTest, KeepsOneGameAPlayFillsTheQueueToItsSizeAndHoldsAGameTheServiceFailsOn) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    NewGame first = game("c1", "Alice");
+    first.play = "play-1";
+    ASSERT_EQ(storeAddGame(store, first, 2), STORE_DONE);
+    NewGame copy = game("c2", "Mallory");
+    copy.play = "play-1";
+    EXPECT_EQ(storeAddGame(store, copy, 2), STORE_EXISTS) << "another body of the same play";
+    GameRecord record;
+    ASSERT_EQ(storeFindPlay(store, "play-1", record), STORE_DONE);
+    EXPECT_EQ(record.id, "c1");
+    EXPECT_EQ(storeFindGame(store, "c2", record), STORE_MISSING);
+
+    NewGame second = game("c3", "Bo");
+    second.play = "play-3";
+    ASSERT_EQ(storeAddGame(store, second, 2), STORE_DONE);
+    NewGame third = game("c4", "Cy");
+    third.play = "play-4";
+    EXPECT_EQ(storeAddGame(store, third, 2), STORE_FULL) << "two pending fill a queue of two";
+    EXPECT_EQ(storeFindGame(store, "c4", record), STORE_MISSING);
+
+    // The service fails on c1 again and again: it is tried, then held and no longer claimed.
+    for (int32_t tries = 1; tries <= MOST_SERVICE_TRIES; ++tries) {
+        ClaimedGame claimed;
+        ASSERT_EQ(storeClaimGame(store, claimed), STORE_DONE);
+        ASSERT_EQ(claimed.id, "c1");
+        EXPECT_EQ(claimed.tries, tries - 1);
+        ASSERT_EQ(storeFailGame(store, "c1", "the runner cannot load its pictures"), STORE_DONE);
+    }
+    ASSERT_EQ(storeFindGame(store, "c1", record), STORE_DONE);
+    EXPECT_EQ(record.status, GAME_HELD);
+    EXPECT_STREQ(statusName(record.status), "pending");
+    ClaimedGame next;
+    ASSERT_EQ(storeClaimGame(store, next), STORE_DONE);
+    EXPECT_EQ(next.id, "c3");
+    storeReleaseClaim(store);
+    int64_t count = 0;
+    ASSERT_EQ(storeRequeue(store, 0, count), STORE_DONE);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(storeFindGame(store, "c1", record), STORE_DONE);
+    EXPECT_EQ(record.status, GAME_PENDING);
+    EXPECT_EQ(record.tries, 0);
+}
+
 std::string databaseName(const ::testing::TestParamInfo<Database>& info) { return info.param.kind; }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, ::testing::ValuesIn(databases()), databaseName);
