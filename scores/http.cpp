@@ -232,6 +232,7 @@ static const std::string NAME_RULE = "A name is 1 to " + std::to_string(MOST_NAM
 static const std::string LIMIT_RULE = "The limit is a whole number from 1 to " + std::to_string(MOST_TABLE_ENTRIES) + ".";
 static const char QUEUE_FULL[] = "Too many games are waiting to be verified; please send it again in a while.";
 static const char CROSS_SITE[] = "Games are sent from this site's own page only.";
+static const char BLOCKED[] = "Games from this address or under this name are not taken here.";
 
 static MHD_Result answerPost(Service& service, MHD_Connection* connection, Request& request) {
     if (request.retryAfter > 0) {
@@ -270,6 +271,10 @@ static MHD_Result answerPost(Service& service, MHD_Connection* connection, Reque
         std::fprintf(stderr, "eggrun-scores: the database refused: %s\n", storeLastError(store).c_str());
         return sendDatabaseDown(service, connection, request);
     }
+    int32_t isBlocked = 0;
+    game.client = addressKey(request.client);
+    if (storeBlocked(store, name, game.client, isBlocked) != STORE_DONE) return sendDatabaseDown(service, connection, request);
+    if (isBlocked) return sendError(connection, request, MHD_HTTP_FORBIDDEN, BLOCKED);
     game.name = name;
     game.packDigest = movie.packDigest;
     auto taken = service.verifier.packs.find(movie.packDigest);

@@ -24,7 +24,11 @@ struct ServiceOptions {
     int32_t workers = 0;   // 0: one per processor
     std::string runner;    // "" for eggrun-sim beside the service
     std::string assets;    // "" for the working directory
-    std::string requeue;   // the operator's act instead of serving: "held" or "all"; "" serves
+    // The operator's acts, each instead of serving: "" for none.
+    std::string requeue;       // "held" or "all"
+    std::string hide;          // a game's id
+    std::string blockAddress;  // an address (an IPv6 one stands for its /64)
+    std::string blockName;
 };
 
 struct Service {

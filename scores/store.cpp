@@ -39,6 +39,13 @@ int32_t storeFailGame(Store* store, const std::string& id, const std::string& re
     return kindOf(store).failGame(store, id, reason);
 }
 int32_t storeRequeue(Store* store, int32_t every, int64_t& count) { return kindOf(store).requeue(store, every, count); }
+int32_t storeHideGame(Store* store, const std::string& id) { return kindOf(store).hideGame(store, id); }
+int32_t storeBlock(Store* store, const std::string& kind, const std::string& value, const std::string& since) {
+    return kindOf(store).block(store, kind, value, since);
+}
+int32_t storeBlocked(Store* store, const std::string& name, const std::string& client, int32_t& isBlocked) {
+    return kindOf(store).blocked(store, name, client, isBlocked);
+}
 int32_t storeTable(Store* store, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     return kindOf(store).table(store, packDigest, limit, entries);
 }

@@ -28,6 +28,7 @@ struct NewGame {
     std::string packName;
     std::string movie;
     std::string submitted;   // ISO 8601 UTC
+    std::string client;      // the sender's address as the limits count it, for the operator's blocks
 };
 
 // A game's record as the store keeps it.
@@ -92,6 +93,9 @@ struct StoreKind {
     void (*releaseClaim)(Store* store);
     int32_t (*failGame)(Store* store, const std::string& id, const std::string& reason);
     int32_t (*requeue)(Store* store, int32_t every, int64_t& count);
+    int32_t (*hideGame)(Store* store, const std::string& id);
+    int32_t (*block)(Store* store, const std::string& kind, const std::string& value, const std::string& since);
+    int32_t (*blocked)(Store* store, const std::string& name, const std::string& client, int32_t& isBlocked);
     int32_t (*table)(Store* store, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries);
     std::string (*lastError)(Store* store);
 };
@@ -141,6 +145,15 @@ int32_t storeFailGame(Store* store, const std::string& id, const std::string& re
 // The operator's act: puts the held games (every: every decided game too, as after an upgrade
 // of the game) back in the queue, their verdicts and tries forgotten; count says how many.
 int32_t storeRequeue(Store* store, int32_t every, int64_t& count);
+
+// The operator's act: takes a game out of every table (it stays, with its recording);
+// STORE_MISSING for an unknown id.
+int32_t storeHideGame(Store* store, const std::string& id);
+// The operator's act: refuses further games from a sender, kind "address" (as addressKey
+// writes it) or "name".
+int32_t storeBlock(Store* store, const std::string& kind, const std::string& value, const std::string& since);
+// Whether a game sent under name from client is refused by a block.
+int32_t storeBlocked(Store* store, const std::string& name, const std::string& client, int32_t& isBlocked);
 
 // The verified games of a pack ("" for the built-in layouts), best score first; equal scores
 // rank the one decided first higher.

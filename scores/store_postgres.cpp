@@ -31,6 +31,10 @@ static const char* const SCHEMA[] = {
     // Columns added since the first schema, which a database made before them gains.
     "ALTER TABLE games ADD COLUMN IF NOT EXISTS play TEXT",
     "ALTER TABLE games ADD COLUMN IF NOT EXISTS tries INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS hidden INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS client TEXT",
+    "CREATE TABLE IF NOT EXISTS blocks (kind TEXT NOT NULL, value TEXT NOT NULL, since TEXT NOT NULL,"
+    " PRIMARY KEY (kind, value))",
     "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
@@ -191,10 +195,11 @@ static int32_t postgresAddGame(Store* base, const NewGame& game, int64_t mostPen
         parameters.number(GAME_PENDING);
         parameters.text(game.submitted);
         parameters.text(game.play);
+        parameters.text(game.client);
         Result result;
         if (!run(store, result,
-                 "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play)"
-                 " VALUES ($1, $2, $3, $4, $5, $6, $7, NULLIF($8, '')) ON CONFLICT DO NOTHING",
+                 "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play, client)"
+                 " VALUES ($1, $2, $3, $4, $5, $6, $7, NULLIF($8, ''), $9) ON CONFLICT DO NOTHING",
                  parameters, PGRES_COMMAND_OK, 0)) {
             answer = STORE_DOWN;
         } else if (std::atoi(PQcmdTuples(result.handle)) == 0) {
@@ -378,6 +383,46 @@ static int32_t postgresRequeue(Store* base, int32_t every, int64_t& count) {
     return STORE_DONE;
 }
 
+static int32_t postgresHideGame(Store* base, const std::string& id) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    Result result;
+    if (!run(store, result, "UPDATE games SET hidden = 1 WHERE id = $1", parameters, PGRES_COMMAND_OK, 0)) return STORE_DOWN;
+    return std::atoi(PQcmdTuples(result.handle)) == 0 ? STORE_MISSING : STORE_DONE;
+}
+
+static int32_t postgresBlock(Store* base, const std::string& kind, const std::string& value, const std::string& since) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(kind);
+    parameters.text(value);
+    parameters.text(since);
+    Result result;
+    return run(store, result, "INSERT INTO blocks (kind, value, since) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+               parameters, PGRES_COMMAND_OK, 0)
+               ? STORE_DONE
+               : STORE_DOWN;
+}
+
+static int32_t postgresBlocked(Store* base, const std::string& name, const std::string& client, int32_t& isBlocked) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(name);
+    parameters.text(client);
+    Result result;
+    if (!run(store, result,
+             "SELECT count(*) FROM blocks WHERE (kind = 'name' AND value = $1) OR (kind = 'address' AND value = $2)",
+             parameters, PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    isBlocked = std::atoll(PQgetvalue(result.handle, 0, 0)) > 0;
+    return STORE_DONE;
+}
+
 static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
@@ -387,7 +432,7 @@ static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t
     parameters.number(limit);
     Result result;
     if (!run(store, result,
-             "SELECT name, score, level, id, decided FROM games WHERE pack = $1 AND status = $2::integer"
+             "SELECT name, score, level, id, decided FROM games WHERE pack = $1 AND status = $2::integer AND hidden = 0"
              " ORDER BY score DESC, decided, seq LIMIT $3::integer",
              parameters, PGRES_TUPLES_OK, 0)) {
         return STORE_DOWN;
@@ -409,6 +454,6 @@ static std::string postgresLastError(Store* base) { return asPostgres(base)->err
 
 const StoreKind POSTGRES_STORE = {
     postgresOpen,      postgresClose,        postgresAddGame,      postgresFindGame, postgresFindMovie,
-    postgresPendingCount, postgresOldestPending, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresTable,
+    postgresPendingCount, postgresOldestPending, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresHideGame, postgresBlock, postgresBlocked, postgresTable,
     postgresLastError,
 };

@@ -17,6 +17,8 @@ static const int32_t SQLITE_BUSY_WAIT_MS = 5000;
 static const char* const ADDED_COLUMNS[] = {
     "ALTER TABLE games ADD COLUMN play TEXT",
     "ALTER TABLE games ADD COLUMN tries INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN client TEXT",
     nullptr,
 };
 
@@ -32,7 +34,9 @@ static const char* const SCHEMA[] = {
     " status INTEGER NOT NULL,"
     " score INTEGER, level INTEGER, passes INTEGER, reason TEXT,"
     " submitted TEXT NOT NULL,"
-    " decided TEXT, play TEXT, tries INTEGER NOT NULL DEFAULT 0)",
+    " decided TEXT, play TEXT, tries INTEGER NOT NULL DEFAULT 0, hidden INTEGER NOT NULL DEFAULT 0, client TEXT)",
+    "CREATE TABLE IF NOT EXISTS blocks (kind TEXT NOT NULL, value TEXT NOT NULL, since TEXT NOT NULL,"
+    " PRIMARY KEY (kind, value))",
     "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
@@ -146,8 +150,8 @@ static int32_t sqliteAddGame(Store* base, const NewGame& game, int64_t mostPendi
     if (answer == STORE_DONE) {
         Statement statement;
         if (!prepare(store, statement,
-                     "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play)"
-                     " VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7) ON CONFLICT DO NOTHING")) {
+                     "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play, client)"
+                     " VALUES (?1, ?2, ?3, ?4, ?5, 0, ?6, ?7, ?8) ON CONFLICT DO NOTHING")) {
             answer = failed(store);
         } else {
             bindText(statement, 1, game.id);
@@ -156,6 +160,7 @@ static int32_t sqliteAddGame(Store* base, const NewGame& game, int64_t mostPendi
             bindText(statement, 4, game.packName);
             sqlite3_bind_blob(statement.handle, 5, game.movie.data(), static_cast<int>(game.movie.size()), SQLITE_TRANSIENT);
             bindText(statement, 6, game.submitted);
+            bindText(statement, 8, game.client);
             if (game.play.empty()) {
                 sqlite3_bind_null(statement.handle, 7);
             } else {
@@ -322,11 +327,46 @@ static int32_t sqliteRequeue(Store* base, int32_t every, int64_t& count) {
     return STORE_DONE;
 }
 
+static int32_t sqliteHideGame(Store* base, const std::string& id) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    if (!prepare(store, statement, "UPDATE games SET hidden = 1 WHERE id = ?1")) return failed(store);
+    bindText(statement, 1, id);
+    if (sqlite3_step(statement.handle) != SQLITE_DONE) return failed(store);
+    return sqlite3_changes(store->db) == 0 ? STORE_MISSING : STORE_DONE;
+}
+
+static int32_t sqliteBlock(Store* base, const std::string& kind, const std::string& value, const std::string& since) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    if (!prepare(store, statement, "INSERT INTO blocks (kind, value, since) VALUES (?1, ?2, ?3) ON CONFLICT DO NOTHING")) {
+        return failed(store);
+    }
+    bindText(statement, 1, kind);
+    bindText(statement, 2, value);
+    bindText(statement, 3, since);
+    return sqlite3_step(statement.handle) == SQLITE_DONE ? STORE_DONE : failed(store);
+}
+
+static int32_t sqliteBlocked(Store* base, const std::string& name, const std::string& client, int32_t& isBlocked) {
+    SqliteStore* store = asSqlite(base);
+    Statement statement;
+    if (!prepare(store, statement,
+                 "SELECT count(*) FROM blocks WHERE (kind = 'name' AND value = ?1) OR (kind = 'address' AND value = ?2)")) {
+        return failed(store);
+    }
+    bindText(statement, 1, name);
+    bindText(statement, 2, client);
+    if (sqlite3_step(statement.handle) != SQLITE_ROW) return failed(store);
+    isBlocked = sqlite3_column_int(statement.handle, 0) > 0;
+    return STORE_DONE;
+}
+
 static int32_t sqliteTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     SqliteStore* store = asSqlite(base);
     Statement statement;
     if (!prepare(store, statement,
-                 "SELECT name, score, level, id, decided FROM games WHERE pack = ?1 AND status = ?2"
+                 "SELECT name, score, level, id, decided FROM games WHERE pack = ?1 AND status = ?2 AND hidden = 0"
                  " ORDER BY score DESC, decided, seq LIMIT ?3")) {
         return failed(store);
     }
@@ -351,5 +391,5 @@ static std::string sqliteLastError(Store* base) { return asSqlite(base)->error; 
 
 const StoreKind SQLITE_STORE = {
     sqliteOpen,        sqliteClose,        sqliteAddGame,    sqliteFindGame,   sqliteFindMovie, sqlitePendingCount, sqliteOldestPending,
-    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteRequeue, sqliteTable,   sqliteLastError,
+    sqliteClaimGame,   sqliteDecideGame,   sqliteReleaseClaim, sqliteFailGame, sqliteRequeue, sqliteHideGame, sqliteBlock, sqliteBlocked, sqliteTable,   sqliteLastError,
 };

@@ -51,7 +51,7 @@ protected:
         PGconn* connection = PQconnectdb(where.c_str());
         ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
         PQclear(PQexec(connection, "SET client_min_messages = warning"));
-        PGresult* dropped = PQexec(connection, "DROP TABLE IF EXISTS games");
+        PGresult* dropped = PQexec(connection, "DROP TABLE IF EXISTS games, blocks");
         EXPECT_EQ(PQresultStatus(dropped), PGRES_COMMAND_OK) << PQerrorMessage(connection);
         PQclear(dropped);
         PQfinish(connection);
@@ -279,6 +279,40 @@ TEST_P(StoreTest, KeepsOneGameAPlayFillsTheQueueToItsSizeAndHoldsAGameTheService
     ASSERT_EQ(storeFindGame(store, "c1", record), STORE_DONE);
     EXPECT_EQ(record.status, GAME_PENDING);
     EXPECT_EQ(record.tries, 0);
+}
+
+TEST_P(StoreTest, LeavesAHiddenGameOutOfTheTablesAndKnowsWhomItBlocks) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(storeAddGame(store, game("h1", "Shown"), 10), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("h2", "Hidden"), 10), STORE_DONE);
+    int32_t minute = 0;
+    verifyAll(store, {{"h1", 100}, {"h2", 900}}, minute);
+    ASSERT_EQ(storeHideGame(store, "h2"), STORE_DONE);
+    EXPECT_EQ(storeHideGame(store, "nothing"), STORE_MISSING);
+    std::vector<TableEntry> entries;
+    ASSERT_EQ(storeTable(store, "", 10, entries), STORE_DONE);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, "h1");
+
+    ASSERT_EQ(storeBlock(store, "name", "Mallory", "2026-12-18T01:00:00.000Z"), STORE_DONE);
+    ASSERT_EQ(storeBlock(store, "name", "Mallory", "2026-12-18T01:01:00.000Z"), STORE_DONE) << "twice is harmless";
+    ASSERT_EQ(storeBlock(store, "address", "2001:db8:5:6::/64", "2026-12-18T01:00:00.000Z"), STORE_DONE);
+    const struct {
+        const char* name;
+        const char* client;
+        int32_t blocked;
+    } cases[] = {
+        {"Mallory", "203.0.113.5", 1},
+        {"Ann", "2001:db8:5:6::/64", 1},
+        {"Ann", "203.0.113.5", 0},
+        {"mallory", "203.0.113.5", 0},
+    };
+    for (const auto& each : cases) {
+        int32_t blocked = -1;
+        ASSERT_EQ(storeBlocked(store, each.name, each.client, blocked), STORE_DONE);
+        EXPECT_EQ(blocked, each.blocked) << each.name << " from " << each.client;
+    }
 }
 
 std::string databaseName(const ::testing::TestParamInfo<Database>& info) { return info.param.kind; }
