@@ -62,15 +62,25 @@ std::string capReason(const std::string& text) {
 
 std::string jsonError(const std::string& message) { return "{\"error\": " + jsonString(message) + "}"; }
 
+static std::string isoTime(time_t seconds, long milliseconds) {
+    tm utc;
+    gmtime_r(&seconds, &utc);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                  utc.tm_hour, utc.tm_min, utc.tm_sec, milliseconds);
+    return text;
+}
+
 std::string isoTimeNow() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
-    tm utc;
-    gmtime_r(&now.tv_sec, &utc);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03ldZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                  utc.tm_hour, utc.tm_min, utc.tm_sec, now.tv_nsec / 1000000);
-    return text;
+    return isoTime(now.tv_sec, now.tv_nsec / 1000000);
+}
+
+std::string isoTimeAgo(int32_t seconds) {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return isoTime(now.tv_sec - seconds, now.tv_nsec / 1000000);
 }
 
 int64_t monotonicMs() {

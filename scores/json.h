@@ -18,5 +18,8 @@ std::string jsonError(const std::string& message);
 // The time now in ISO 8601 UTC with milliseconds, "2026-12-17T17:30:00.123Z".
 std::string isoTimeNow();
 
+// The time seconds ago, as isoTimeNow writes it (so that the two compare as text).
+std::string isoTimeAgo(int32_t seconds);
+
 // Milliseconds on the clock that never steps back.
 int64_t monotonicMs();

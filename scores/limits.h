@@ -46,6 +46,10 @@ static const int32_t CONNECTION_MEMORY_BYTES = 64 * 1024;
 static const int32_t BUSY_RETRY_SECONDS = 30;
 static const int32_t DATABASE_RETRY_SECONDS = 10;
 
+// Fairness: pending games are replayed round-robin across senders, counting each sender's games
+// of this last while.
+static const int32_t FAIR_TURN_SECONDS = 3600;
+
 // How often an idle worker looks for games another service took in, in milliseconds.
 static const int32_t WORKER_POLL_MS = 1000;
 

@@ -129,7 +129,8 @@ int32_t storePendingCount(Store* store, int64_t& count);
 // When the oldest pending game was sent ("" when none is).
 int32_t storeOldestPending(Store* store, std::string& submitted);
 
-// Takes the oldest pending game no other worker holds (in this service or, on PostgreSQL, any
+// Takes the next pending game no other worker holds, round-robin across senders (each one's
+// oldest first, then each one's second ...) (in this service or, on PostgreSQL, any
 // other on the same database): STORE_MISSING when there is none. The claim lasts until
 // storeDecideGame or storeReleaseClaim; a service that dies meanwhile leaves the game pending.
 // One claim at a time per Store.

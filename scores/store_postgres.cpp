@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "scores/json.h"
+#include "scores/limits.h"
 #include "scores/store.h"
 
 // Seconds a connection may take to be made.
@@ -36,6 +38,7 @@ static const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS blocks (kind TEXT NOT NULL, value TEXT NOT NULL, since TEXT NOT NULL,"
     " PRIMARY KEY (kind, value))",
     "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
+    "CREATE INDEX IF NOT EXISTS games_submitted ON games (submitted)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
     nullptr,
@@ -285,8 +288,13 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     parameters.number(GAME_PENDING);
     Result result;
     // The row stays locked, and skipped by every other claim, until this transaction ends.
+    // Round-robin across senders: a game's turn is its place among its sender's games of the
+    // last while, so each sender's first game goes before anyone's second.
+    parameters.text(isoTimeAgo(FAIR_TURN_SECONDS));
     if (!run(store, result,
-             "SELECT id, movie, tries FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED",
+             "SELECT g.id, g.movie, g.tries FROM games g JOIN (SELECT id, row_number() OVER (PARTITION BY client"
+             " ORDER BY seq) AS turn FROM games WHERE status = $1::integer OR submitted >= $2) t ON t.id = g.id"
+             " WHERE g.status = $1::integer ORDER BY t.turn, g.seq LIMIT 1 FOR UPDATE OF g SKIP LOCKED",
              parameters, PGRES_TUPLES_OK, 1)) {
         postgresReleaseClaim(base);
         return STORE_DOWN;

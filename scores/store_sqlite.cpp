@@ -7,6 +7,8 @@
 #include <set>
 
 #include "files/folders.h"
+#include "scores/json.h"
+#include "scores/limits.h"
 #include "scores/store.h"
 
 // How long a statement waits for another connection's write to finish, in milliseconds.
@@ -38,6 +40,7 @@ static const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS blocks (kind TEXT NOT NULL, value TEXT NOT NULL, since TEXT NOT NULL,"
     " PRIMARY KEY (kind, value))",
     "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
+    "CREATE INDEX IF NOT EXISTS games_submitted ON games (submitted)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
     nullptr,
@@ -235,10 +238,16 @@ static int32_t sqliteClaimGame(Store* base, ClaimedGame& game) {
     // Every other claim is one of the oldest pending games at most: one more than they are
     // is enough to find one free.
     Statement statement;
-    if (!prepare(store, statement, "SELECT id, movie, tries FROM games WHERE status = ?1 ORDER BY seq LIMIT ?2")) {
+    // Round-robin across senders: a game's turn is its place among its sender's games of the
+    // last while, so each sender's first game goes before anyone's second.
+    if (!prepare(store, statement,
+                 "SELECT id, movie, tries FROM (SELECT id, movie, tries, seq, status,"
+                 " row_number() OVER (PARTITION BY client ORDER BY seq) AS turn FROM games"
+                 " WHERE status = ?1 OR submitted >= ?3) WHERE status = ?1 ORDER BY turn, seq LIMIT ?2")) {
         return failed(store);
     }
     sqlite3_bind_int(statement.handle, 1, GAME_PENDING);
+    bindText(statement, 3, isoTimeAgo(FAIR_TURN_SECONDS));
     sqlite3_bind_int64(statement.handle, 2, static_cast<sqlite3_int64>(claims.size()) + 1);
     int step;
     while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scores/json.h"
 #include "scores/store.h"
 
 namespace {
@@ -313,6 +314,29 @@ TEST_P(StoreTest, LeavesAHiddenGameOutOfTheTablesAndKnowsWhomItBlocks) {
         ASSERT_EQ(storeBlocked(store, each.name, each.client, blocked), STORE_DONE);
         EXPECT_EQ(blocked, each.blocked) << each.name << " from " << each.client;
     }
+}
+
+TEST_P(StoreTest, ClaimsRoundRobinAcrossSenders) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    // A sends three games before B and C send one each: B and C wait for A's first only.
+    const char* const sent[][2] = {{"a1", "10.0.0.1"}, {"a2", "10.0.0.1"}, {"a3", "10.0.0.1"}, {"b1", "10.0.0.2"},
+                                   {"c1", "2001:db8:1:2::/64"}, {"b2", "10.0.0.2"}};
+    for (const auto& each : sent) {
+        NewGame made = game(each[0], "Sender");
+        made.client = each[1];
+        made.submitted = isoTimeNow();
+        ASSERT_EQ(storeAddGame(store, made, 100), STORE_DONE);
+    }
+    std::vector<std::string> order;
+    int32_t minute = 0;
+    ClaimedGame claimed;
+    while (storeClaimGame(store, claimed) == STORE_DONE) {
+        order.push_back(claimed.id);
+        ASSERT_EQ(storeDecideGame(store, claimed.id, verified(1, "2026-12-18T01:" + std::to_string(10 + minute++) + ":00.000Z")),
+                  STORE_DONE);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "a3"}));
 }
 
 std::string databaseName(const ::testing::TestParamInfo<Database>& info) { return info.param.kind; }
