@@ -52,7 +52,7 @@ static int parseOptions(int argc, char** argv, ServiceOptions& options) {
         } else if (option == "--queue") {
             if (!readWholeNumber(value, 1, MOST_QUEUE, options.queue)) return refuseCommandLine(line, "--queue needs a whole number from 1, not " + value);
         } else if (option == "--workers") {
-            if (!readWholeNumber(value, 1, MOST_WORKERS, options.workers)) return refuseCommandLine(line, "--workers needs a whole number from 1 to 64, not " + value);
+            if (!readWholeNumber(value, 1, MOST_WORKERS, options.workers)) return refuseCommandLine(line, "--workers needs a whole number from 1 to " + std::to_string(MOST_WORKERS) + ", not " + value);
         } else if (option == "--requeue") {
             if (value != "held" && value != "all") return refuseCommandLine(line, "--requeue takes held or all, not " + value);
             options.requeue = value;
