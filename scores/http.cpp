@@ -437,18 +437,28 @@ static MHD_Result answerFile(Service& service, MHD_Connection* connection, Reque
     return queued;
 }
 
+// A host without its port: "example.org:8443" and "[::1]:80" as "example.org" and "[::1]".
+static std::string hostName(const std::string& host) {
+    size_t colon = host.rfind(':');
+    if (colon == std::string::npos || (host[0] == '[' && host.back() == ']')) return host;
+    return host.substr(0, colon);
+}
+
 // Whether a POST comes from the site's own pages: one without an Origin (a program, not a
-// browser) does; a browser's names the page's origin, whose host must be the one asked.
+// browser) does; a browser's names the page's origin, whose host must be the one asked. The
+// ports are not compared: a proxy may name the host without the port the page was on.
 static int32_t sameOrigin(MHD_Connection* connection) {
     const char* origin = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "Origin");
     if (origin == nullptr) return 1;
     const char* host = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST);
     std::string text = origin;
     size_t scheme = text.find("://");
-    if (host == nullptr || scheme == std::string::npos) return 0;
+    if (host == nullptr || host[0] == '\0' || scheme == std::string::npos) return 0;
     std::string prefix = text.substr(0, scheme);
     if (prefix != "http" && prefix != "https") return 0;
-    return strcasecmp(text.substr(scheme + 3).c_str(), host) == 0;
+    std::string originHost = text.substr(scheme + 3);
+    if (originHost.empty()) return 0;
+    return strcasecmp(hostName(originHost).c_str(), hostName(host).c_str()) == 0;
 }
 
 // How long a stopping server waits for the requests it has begun, and how often it looks.
@@ -579,16 +589,15 @@ static void connectionNotice(void* serverPointer, MHD_Connection* connection, vo
     std::lock_guard<std::mutex> hold(server.connectionsLock);
     if (code == MHD_CONNECTION_NOTIFY_STARTED) {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        if (info != nullptr) {
-            server.connections[connection] = HttpServer::Open{info->connect_fd, monotonicMs(), 1, 0, key};
-            server.perAddress[key] += 1;
-        }
+        // Counted already when it was taken (acceptConnection).
+        if (info != nullptr) server.connections[connection] = HttpServer::Open{info->connect_fd, monotonicMs(), 1, 0, key};
     } else {
         // Told before the socket is closed: the sweeper never touches a socket number reused.
         auto open = server.connections.find(connection);
         if (open == server.connections.end()) return;
         auto count = server.perAddress.find(open->second.key);
         if (count != server.perAddress.end() && --count->second <= 0) server.perAddress.erase(count);
+        // (The trusted proxy's connections are never counted, so its key is never found.)
         server.connections.erase(open);
     }
 }
@@ -600,9 +609,14 @@ static MHD_Result acceptConnection(void* serverPointer, const sockaddr* address,
     HttpServer& server = *static_cast<HttpServer*>(serverPointer);
     std::string peer = addressText(address);
     if (!server.service->options.trustProxy.empty() && peer == server.service->options.trustProxy) return MHD_YES;
+    std::string key = addressKey(peer);
+    // Counted as it is taken, under the lock: the server's threads take connections at once,
+    // and a count left to each connection's start would let a burst past the limit.
     std::lock_guard<std::mutex> hold(server.connectionsLock);
-    auto count = server.perAddress.find(addressKey(peer));
-    return count != server.perAddress.end() && count->second >= MOST_CONNECTIONS_PER_ADDRESS ? MHD_NO : MHD_YES;
+    int32_t& open = server.perAddress[key];
+    if (open >= MOST_CONNECTIONS_PER_ADDRESS) return MHD_NO;
+    open += 1;
+    return MHD_YES;
 }
 
 // Once a second: a connection whose request has taken too long is shut down; the server then

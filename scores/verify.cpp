@@ -340,6 +340,9 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments, const std
         close(err[0]);
         return exit;
     }
+    // The group is made from this side too, so that it is there to be killed even when the
+    // service stops before the child has come to make it.
+    setpgid(child, child);
     exit.started = 1;
     int64_t deadline = nowMs() + VERIFY_WALL_SECONDS * 1000;
     pollfd reading[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -381,6 +384,7 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments, const std
     // The runner is not yet reaped, so the group's number is still its own. A runner that
     // closed its output is exiting already, and its status stands.
     kill(-child, SIGKILL);
+    kill(child, SIGKILL);
     rusage used = {};
     while (wait4(child, &exit.status, 0, &used) < 0 && errno == EINTR) {
     }
