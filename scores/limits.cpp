@@ -1,6 +1,11 @@
 // The per-address rate of submissions: the times of each address's last minute of them.
 #include "scores/limits.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cstdio>
+
 void startRateLimit(RateLimit& limit, int32_t perMinute) {
     limit.perMinute = perMinute;
     limit.sent.clear();
@@ -32,4 +37,18 @@ int32_t countSubmission(RateLimit& limit, const std::string& address, int64_t no
     }
     times.push_back(nowMs);
     return 0;
+}
+
+std::string addressKey(const std::string& address) {
+    unsigned char bytes[16];
+    if (address.find(':') == std::string::npos || inet_pton(AF_INET6, address.c_str(), bytes) != 1) return address;
+    static const unsigned char MAPPED_V4[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+    char text[64];
+    if (std::equal(MAPPED_V4, MAPPED_V4 + 12, bytes)) {
+        std::snprintf(text, sizeof text, "%d.%d.%d.%d", bytes[12], bytes[13], bytes[14], bytes[15]);
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%x:%x:%x:%x::/64", bytes[0] << 8 | bytes[1], bytes[2] << 8 | bytes[3],
+                  bytes[4] << 8 | bytes[5], bytes[6] << 8 | bytes[7]);
+    return text;
 }

@@ -21,7 +21,10 @@ static const int32_t VERIFY_WALL_SECONDS = 30;
 // Replays are batch work: they yield the processors to the service's answers (and to the
 // database) whenever both want them, and take whatever is left.
 static const int32_t VERIFY_NICENESS = 10;
-// What the runner may write back (its summary and its messages).
+// A stored reason at most: a runner's message is cut to this.
+static const int32_t MOST_REASON_BYTES = 500;
+// What the runner may write back (its summary, but for its list of ended games, and its
+// messages).
 static const int64_t MOST_RUNNER_OUTPUT_BYTES = 64 * 1024;
 
 // The defaults of the options.
@@ -43,6 +46,10 @@ static const int32_t CONNECTION_MEMORY_BYTES = 64 * 1024;
 static const int32_t BUSY_RETRY_SECONDS = 30;
 static const int32_t DATABASE_RETRY_SECONDS = 10;
 
+// Fairness: pending games are replayed round-robin across senders, counting each sender's games
+// of this last while.
+static const int32_t FAIR_TURN_SECONDS = 3600;
+
 // How often an idle worker looks for games another service took in, in milliseconds.
 static const int32_t WORKER_POLL_MS = 1000;
 
@@ -61,6 +68,10 @@ struct RateLimit {
 static const int64_t RATE_WINDOW_MS = 60 * 1000;
 
 void startRateLimit(RateLimit& limit, int32_t perMinute);
+
+// What the limits count an address as: an IPv4 address as itself, an IPv6 one by its /64 (the
+// block one household or server is given), written "PREFIX::/64".
+std::string addressKey(const std::string& address);
 
 // Counts a submission from address at nowMs. Returns 0 when it is within the rate, else the
 // seconds until the address may send again (and the submission is not counted).

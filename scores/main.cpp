@@ -14,16 +14,19 @@
 #include "drive/command_line.h"
 #include "files/whole_number.h"
 #include "scores/http.h"
+#include "scores/json.h"
+#include "scores/sandbox.h"
 #include "scores/service.h"
 #include "scores/store.h"
 
 static const char USAGE[] =
     "usage: eggrun-scores [--listen ADDR:PORT] [--db WHERE] [--site DIR] [--levels DIR] [--trust-proxy ADDR]\n"
-    "                     [--rate N] [--queue N] [--workers N] [--runner FILE] [--assets DIR]\n";
+    "                     [--rate N] [--queue N] [--workers N] [--runner FILE] [--assets DIR]\n"
+    "       eggrun-scores [--db WHERE] --requeue held|all | --hide ID | --block-address ADDR | --block-name NAME\n";
 
 static const char* const FLAGS[] = {nullptr};
 static const char* const VALUED[] = {"--listen", "--db",      "--site",    "--levels", "--trust-proxy", "--rate",
-                                     "--queue",  "--workers", "--runner", "--assets", nullptr};
+                                     "--queue",  "--workers", "--runner", "--assets", "--requeue", "--hide", "--block-address", "--block-name", nullptr};
 
 static const int32_t MOST_RATE = 1000000;
 static const int32_t MOST_QUEUE = 10000000;
@@ -49,7 +52,16 @@ static int parseOptions(int argc, char** argv, ServiceOptions& options) {
         } else if (option == "--queue") {
             if (!readWholeNumber(value, 1, MOST_QUEUE, options.queue)) return refuseCommandLine(line, "--queue needs a whole number from 1, not " + value);
         } else if (option == "--workers") {
-            if (!readWholeNumber(value, 1, MOST_WORKERS, options.workers)) return refuseCommandLine(line, "--workers needs a whole number from 1 to 64, not " + value);
+            if (!readWholeNumber(value, 1, MOST_WORKERS, options.workers)) return refuseCommandLine(line, "--workers needs a whole number from 1 to " + std::to_string(MOST_WORKERS) + ", not " + value);
+        } else if (option == "--requeue") {
+            if (value != "held" && value != "all") return refuseCommandLine(line, "--requeue takes held or all, not " + value);
+            options.requeue = value;
+        } else if (option == "--hide") {
+            options.hide = value;
+        } else if (option == "--block-address") {
+            options.blockAddress = value;
+        } else if (option == "--block-name") {
+            options.blockName = value;
         } else if (option == "--runner") {
             options.runner = value;
         } else {
@@ -124,11 +136,60 @@ static int listenAt(const std::string& where, std::string& shown, std::string& e
     return listening;
 }
 
+// Opens the store for one of the operator's acts; null, said, when it cannot.
+static Store* operatorStore(const ServiceOptions& options) {
+    std::string error;
+    Store* store = openStore(options.db, error);
+    if (store == nullptr) std::fprintf(stderr, "eggrun-scores: %s\n", error.c_str());
+    return store;
+}
+
+// The end of an operator's act: the database's refusal said, or the act's one line. Every act
+// is logged this way, on the service's log when run by its unit.
+static int actDone(Store* store, int32_t done, const std::string& line) {
+    if (done == STORE_DOWN) std::fprintf(stderr, "eggrun-scores: the database refused: %s\n", storeLastError(store).c_str());
+    closeStore(store);
+    if (done == STORE_DOWN) return 2;
+    if (done == STORE_MISSING) {
+        std::fprintf(stderr, "eggrun-scores: %s\n", line.c_str());
+        return 2;
+    }
+    std::printf("eggrun-scores: %s %s\n", isoTimeNow().c_str(), line.c_str());
+    return 0;
+}
+
+// The operator's acts: --requeue, --hide, --block-address, --block-name.
+static int operatorAct(const ServiceOptions& options) {
+    Store* store = operatorStore(options);
+    if (store == nullptr) return 2;
+    if (!options.requeue.empty()) {
+        int64_t count = 0;
+        int32_t done = storeRequeue(store, options.requeue == "all", count);
+        return actDone(store, done,
+                       std::to_string(count) + (count == 1 ? " game" : " games") + " queued again to be verified (" +
+                           (options.requeue == "all" ? "every game" : "the held games") + ")");
+    }
+    if (!options.hide.empty()) {
+        int32_t done = storeHideGame(store, options.hide);
+        return actDone(store, done,
+                       done == STORE_MISSING ? "no game has the id " + options.hide : "game " + options.hide + " hidden from the tables");
+    }
+    if (!options.blockAddress.empty()) {
+        std::string key = addressKey(options.blockAddress);
+        return actDone(store, storeBlock(store, "address", key, isoTimeNow()), "games from " + key + " blocked");
+    }
+    return actDone(store, storeBlock(store, "name", options.blockName, isoTimeNow()),
+                   "games under the name \"" + options.blockName + "\" blocked");
+}
+
 int main(int argc, char** argv) {
     static Service service;
     ServiceOptions& options = service.options;
     if (!parseOptions(argc, argv, options)) return 2;
     if (options.db.empty()) options.db = defaultDatabase();
+    if (!options.requeue.empty() || !options.hide.empty() || !options.blockAddress.empty() || !options.blockName.empty()) {
+        return operatorAct(options);
+    }
     if (options.workers == 0) {
         long processors = sysconf(_SC_NPROCESSORS_ONLN);
         options.workers = processors < 1 ? 1 : processors > MOST_WORKERS ? MOST_WORKERS : static_cast<int32_t>(processors);
@@ -159,6 +220,13 @@ int main(int argc, char** argv) {
             return 2;
         }
         service.siteRoot = real;
+    }
+    // A replay never runs unsandboxed: a host where the sandbox cannot be made is told at once.
+    const char* failedStep = "";
+    if (!sandboxWorks(failedStep)) {
+        std::fprintf(stderr, "eggrun-scores: cannot sandbox the replays here: %s failed\n", failedStep);
+        closeStore(store);
+        return 2;
     }
     if (!startVerifier(service.verifier, options.runner, options.assets, options.levels, error)) {
         std::fprintf(stderr, "eggrun-scores: %s\n", error.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "scores/limits.h"
+#include "scores/metrics.h"
 #include "scores/verify.h"
 
 struct ServiceOptions {
@@ -23,12 +24,18 @@ struct ServiceOptions {
     int32_t workers = 0;   // 0: one per processor
     std::string runner;    // "" for eggrun-sim beside the service
     std::string assets;    // "" for the working directory
+    // The operator's acts, each instead of serving: "" for none.
+    std::string requeue;       // "held" or "all"
+    std::string hide;          // a game's id
+    std::string blockAddress;  // an address (an IPv6 one stands for its /64)
+    std::string blockName;
 };
 
 struct Service {
     ServiceOptions options;
     Verifier verifier;
     RateLimit rate;
+    Metrics metrics;
     std::string siteRoot;  // the site's folder as a real path, "" for none
     std::atomic<int> stopping{0};
     // The workers sleep on wake until a game comes in or the poll's time is up.

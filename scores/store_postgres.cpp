@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "scores/json.h"
+#include "scores/limits.h"
 #include "scores/store.h"
 
 // Seconds a connection may take to be made.
@@ -13,6 +15,8 @@ static const char CONNECT_TIMEOUT_SECONDS[] = "5";
 // Any number the services agree on: the lock that keeps two of them from making the schema at
 // once.
 static const char SCHEMA_LOCK[] = "7215364";
+// And the lock that makes counting the queue and adding to it one step.
+static const char QUEUE_LOCK[] = "7215365";
 
 static const char* const SCHEMA[] = {
     "CREATE TABLE IF NOT EXISTS games ("
@@ -26,6 +30,15 @@ static const char* const SCHEMA[] = {
     " score INTEGER, level INTEGER, passes INTEGER, reason TEXT,"
     " submitted TEXT NOT NULL,"
     " decided TEXT)",
+    // Columns added since the first schema, which a database made before them gains.
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS play TEXT",
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS tries INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS hidden INTEGER NOT NULL DEFAULT 0",
+    "ALTER TABLE games ADD COLUMN IF NOT EXISTS client TEXT",
+    "CREATE TABLE IF NOT EXISTS blocks (kind TEXT NOT NULL, value TEXT NOT NULL, since TEXT NOT NULL,"
+    " PRIMARY KEY (kind, value))",
+    "CREATE UNIQUE INDEX IF NOT EXISTS games_play ON games (play)",
+    "CREATE INDEX IF NOT EXISTS games_submitted ON games (submitted)",
     "CREATE INDEX IF NOT EXISTS games_pending ON games (status, seq)",
     "CREATE INDEX IF NOT EXISTS games_table ON games (pack, status, score DESC, decided, seq)",
     nullptr,
@@ -145,38 +158,74 @@ static Store* postgresOpen(const std::string& where, std::string& error) {
     return reinterpret_cast<Store*>(store);
 }
 
-static int32_t postgresAddGame(Store* base, const NewGame& game) {
+static int32_t postgresPendingCount(Store* base, int64_t& count) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
     Parameters parameters;
-    parameters.text(game.id);
-    parameters.text(game.name);
-    parameters.text(game.packDigest);
-    parameters.text(game.packName);
-    parameters.bytes(game.movie);
     parameters.number(GAME_PENDING);
-    parameters.text(game.submitted);
     Result result;
-    // The commit returns once the row is on disk (synchronous_commit, on by default).
-    if (!run(store, result,
-             "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted)"
-             " VALUES ($1, $2, $3, $4, $5, $6, $7) ON CONFLICT (id) DO NOTHING",
-             parameters, PGRES_COMMAND_OK, 0)) {
+    if (!run(store, result, "SELECT count(*) FROM games WHERE status = $1", parameters, PGRES_TUPLES_OK, 0)) {
         return STORE_DOWN;
     }
-    return std::atoi(PQcmdTuples(result.handle)) == 0 ? STORE_EXISTS : STORE_DONE;
+    count = std::atoll(PQgetvalue(result.handle, 0, 0));
+    return STORE_DONE;
 }
 
-static int32_t postgresFindGame(Store* base, const std::string& id, GameRecord& record) {
+static int32_t postgresAddGame(Store* base, const NewGame& game, int64_t mostPending) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    if (!command(store, "BEGIN")) return STORE_DOWN;
+    // Every service's adds take this lock in turn, until their commit: the count stays true
+    // until the game is in.
+    Parameters lock;
+    lock.text(QUEUE_LOCK);
+    Result locked;
+    int32_t answer = STORE_DONE;
+    int64_t pending = 0;
+    if (!run(store, locked, "SELECT pg_advisory_xact_lock($1::bigint)", lock, PGRES_TUPLES_OK, 0) ||
+        postgresPendingCount(base, pending) != STORE_DONE) {
+        answer = STORE_DOWN;
+    } else if (pending >= mostPending) {
+        answer = STORE_FULL;
+    }
+    if (answer == STORE_DONE) {
+        Parameters parameters;
+        parameters.text(game.id);
+        parameters.text(game.name);
+        parameters.text(game.packDigest);
+        parameters.text(game.packName);
+        parameters.bytes(game.movie);
+        parameters.number(GAME_PENDING);
+        parameters.text(game.submitted);
+        parameters.text(game.play);
+        parameters.text(game.client);
+        Result result;
+        if (!run(store, result,
+                 "INSERT INTO games (id, name, pack, pack_name, movie, status, submitted, play, client)"
+                 " VALUES ($1, $2, $3, $4, $5, $6, $7, NULLIF($8, ''), $9) ON CONFLICT DO NOTHING",
+                 parameters, PGRES_COMMAND_OK, 0)) {
+            answer = STORE_DOWN;
+        } else if (std::atoi(PQcmdTuples(result.handle)) == 0) {
+            answer = STORE_EXISTS;
+        }
+    }
+    // The commit returns once the row is on disk (synchronous_commit, on by default).
+    if (answer == STORE_DONE && !command(store, "COMMIT")) return STORE_DOWN;
+    if (answer != STORE_DONE) command(store, "ROLLBACK");
+    return answer;
+}
+
+static int32_t postgresFindGame(Store* base, const std::string& column, const std::string& id, GameRecord& record) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
     Parameters parameters;
     parameters.text(id);
     Result result;
-    if (!run(store, result,
-             "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided"
-             " FROM games WHERE id = $1",
-             parameters, PGRES_TUPLES_OK, 0)) {
+    static const char BY_ID[] = "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided, tries"
+                                " FROM games WHERE id = $1";
+    static const char BY_PLAY[] = "SELECT id, status, name, pack, pack_name, score, level, passes, reason, submitted, decided, tries"
+                                  " FROM games WHERE play = $1";
+    if (!run(store, result, column == "play" ? BY_PLAY : BY_ID, parameters, PGRES_TUPLES_OK, 0)) {
         return STORE_DOWN;
     }
     if (PQntuples(result.handle) == 0) return STORE_MISSING;
@@ -191,6 +240,7 @@ static int32_t postgresFindGame(Store* base, const std::string& id, GameRecord& 
     record.reason = field(result, 0, 8);
     record.submitted = field(result, 0, 9);
     record.decided = field(result, 0, 10);
+    record.tries = number(result, 0, 11);
     return STORE_DONE;
 }
 
@@ -207,16 +257,17 @@ static int32_t postgresFindMovie(Store* base, const std::string& id, std::string
     return STORE_DONE;
 }
 
-static int32_t postgresPendingCount(Store* base, int64_t& count) {
+static int32_t postgresOldestPending(Store* base, std::string& submitted) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
     Parameters parameters;
     parameters.number(GAME_PENDING);
     Result result;
-    if (!run(store, result, "SELECT count(*) FROM games WHERE status = $1", parameters, PGRES_TUPLES_OK, 0)) {
+    if (!run(store, result, "SELECT submitted FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1", parameters,
+             PGRES_TUPLES_OK, 0)) {
         return STORE_DOWN;
     }
-    count = std::atoll(PQgetvalue(result.handle, 0, 0));
+    submitted = PQntuples(result.handle) > 0 ? field(result, 0, 0) : "";
     return STORE_DONE;
 }
 
@@ -237,8 +288,13 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     parameters.number(GAME_PENDING);
     Result result;
     // The row stays locked, and skipped by every other claim, until this transaction ends.
+    // Round-robin across senders: a game's turn is its place among its sender's games of the
+    // last while, so each sender's first game goes before anyone's second.
+    parameters.text(isoTimeAgo(FAIR_TURN_SECONDS));
     if (!run(store, result,
-             "SELECT id, movie FROM games WHERE status = $1::integer ORDER BY seq LIMIT 1 FOR UPDATE SKIP LOCKED",
+             "SELECT g.id, g.movie, g.tries FROM games g JOIN (SELECT id, row_number() OVER (PARTITION BY client"
+             " ORDER BY seq) AS turn FROM games WHERE status = $1::integer OR submitted >= $2) t ON t.id = g.id"
+             " WHERE g.status = $1::integer ORDER BY t.turn, g.seq LIMIT 1 FOR UPDATE OF g SKIP LOCKED",
              parameters, PGRES_TUPLES_OK, 1)) {
         postgresReleaseClaim(base);
         return STORE_DOWN;
@@ -249,6 +305,9 @@ static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     }
     game.id = field(result, 0, 0);
     game.movie = field(result, 0, 1);
+    // In binary, an integer comes back as four bytes, most significant first.
+    const unsigned char* tries = reinterpret_cast<const unsigned char*>(PQgetvalue(result.handle, 0, 2));
+    game.tries = static_cast<int32_t>(static_cast<uint32_t>(tries[0]) << 24 | tries[1] << 16 | tries[2] << 8 | tries[3]);
     return STORE_DONE;
 }
 
@@ -288,6 +347,90 @@ static int32_t postgresDecideGame(Store* base, const std::string& id, const Verd
     return done ? STORE_DONE : STORE_DOWN;
 }
 
+static int32_t postgresFailGame(Store* base, const std::string& id, const std::string& reason) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    parameters.text(reason);
+    parameters.number(MOST_SERVICE_TRIES);
+    parameters.number(GAME_HELD);
+    parameters.number(GAME_PENDING);
+    Result result;
+    int done = run(store, result,
+                   "UPDATE games SET tries = tries + 1, reason = $2,"
+                   " status = CASE WHEN tries + 1 >= $3::integer THEN $4::integer ELSE status END"
+                   " WHERE id = $1 AND status = $5::integer",
+                   parameters, PGRES_COMMAND_OK, 0);
+    if (store->claiming) {
+        if (done) {
+            done = command(store, "COMMIT");
+            store->claiming = 0;
+        } else {
+            postgresReleaseClaim(base);
+        }
+    }
+    return done ? STORE_DONE : STORE_DOWN;
+}
+
+static int32_t postgresRequeue(Store* base, int32_t every, int64_t& count) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.number(GAME_PENDING);
+    parameters.number(GAME_HELD);
+    parameters.number(every);
+    Result result;
+    if (!run(store, result,
+             "UPDATE games SET status = $1::integer, tries = 0, score = NULL, level = NULL, passes = NULL, reason = NULL,"
+             " decided = NULL WHERE status = $2::integer OR ($3::integer = 1 AND status <> $1::integer)",
+             parameters, PGRES_COMMAND_OK, 0)) {
+        return STORE_DOWN;
+    }
+    count = std::atoll(PQcmdTuples(result.handle));
+    return STORE_DONE;
+}
+
+static int32_t postgresHideGame(Store* base, const std::string& id) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(id);
+    Result result;
+    if (!run(store, result, "UPDATE games SET hidden = 1 WHERE id = $1", parameters, PGRES_COMMAND_OK, 0)) return STORE_DOWN;
+    return std::atoi(PQcmdTuples(result.handle)) == 0 ? STORE_MISSING : STORE_DONE;
+}
+
+static int32_t postgresBlock(Store* base, const std::string& kind, const std::string& value, const std::string& since) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(kind);
+    parameters.text(value);
+    parameters.text(since);
+    Result result;
+    return run(store, result, "INSERT INTO blocks (kind, value, since) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
+               parameters, PGRES_COMMAND_OK, 0)
+               ? STORE_DONE
+               : STORE_DOWN;
+}
+
+static int32_t postgresBlocked(Store* base, const std::string& name, const std::string& client, int32_t& isBlocked) {
+    PostgresStore* store = asPostgres(base);
+    if (!connected(store)) return STORE_DOWN;
+    Parameters parameters;
+    parameters.text(name);
+    parameters.text(client);
+    Result result;
+    if (!run(store, result,
+             "SELECT count(*) FROM blocks WHERE (kind = 'name' AND value = $1) OR (kind = 'address' AND value = $2)",
+             parameters, PGRES_TUPLES_OK, 0)) {
+        return STORE_DOWN;
+    }
+    isBlocked = std::atoll(PQgetvalue(result.handle, 0, 0)) > 0;
+    return STORE_DONE;
+}
+
 static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t limit, std::vector<TableEntry>& entries) {
     PostgresStore* store = asPostgres(base);
     if (!connected(store)) return STORE_DOWN;
@@ -297,7 +440,7 @@ static int32_t postgresTable(Store* base, const std::string& packDigest, int32_t
     parameters.number(limit);
     Result result;
     if (!run(store, result,
-             "SELECT name, score, level, id, decided FROM games WHERE pack = $1 AND status = $2::integer"
+             "SELECT name, score, level, id, decided FROM games WHERE pack = $1 AND status = $2::integer AND hidden = 0"
              " ORDER BY score DESC, decided, seq LIMIT $3::integer",
              parameters, PGRES_TUPLES_OK, 0)) {
         return STORE_DOWN;
@@ -319,6 +462,6 @@ static std::string postgresLastError(Store* base) { return asPostgres(base)->err
 
 const StoreKind POSTGRES_STORE = {
     postgresOpen,      postgresClose,        postgresAddGame,      postgresFindGame, postgresFindMovie,
-    postgresPendingCount, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresTable,
+    postgresPendingCount, postgresOldestPending, postgresClaimGame, postgresDecideGame, postgresReleaseClaim, postgresFailGame, postgresRequeue, postgresHideGame, postgresBlock, postgresBlocked, postgresTable,
     postgresLastError,
 };

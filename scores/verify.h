@@ -39,6 +39,10 @@ std::string recordingVersion(const std::string& text);
 // movie (the line and the fault) or no end line. movie holds what was read.
 std::string submissionFault(const std::string& body, Movie& movie);
 
+// The play of a movie alone, as one text: its pack, its events and its end line, without its
+// comments or the way its lines end. Two recordings of one play are one game.
+std::string playText(const Movie& movie);
+
 // Replays the claimed game with worker's own files and gives the verdict (without its time).
 // A replay under way when stopping becomes 1 is stopped, and the verdict is GAME_PENDING.
 Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t worker, const std::atomic<int>& stopping);

@@ -35,6 +35,7 @@ static void runWorker(Service& service, int32_t worker) {
             continue;
         }
         if (claimed != STORE_DONE) {
+            countDatabaseError(service.metrics);
             if (!refused) {
                 std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
                              storeLastError(store).c_str());
@@ -50,15 +51,26 @@ static void runWorker(Service& service, int32_t worker) {
             storeReleaseClaim(store);
             break;
         }
+        countVerdict(service.metrics, verdict);
         if (verdict.status == GAME_PENDING) {
-            // The service's own fault, not the game's: it stays pending for a later try.
+            // The service's own fault, not the game's: it stays pending for a later try, and is
+            // held for the operator once it has failed too often.
             std::fprintf(stderr, "eggrun-scores: worker %d: game %s not verified: %s\n", worker, game.id.c_str(),
                          verdict.reason.c_str());
-            storeReleaseClaim(store);
+            if (storeFailGame(store, game.id, capReason(verdict.reason)) != STORE_DONE) {
+                std::fprintf(stderr, "eggrun-scores: worker %d: the database refused: %s\n", worker,
+                             storeLastError(store).c_str());
+            } else if (game.tries + 1 >= MOST_SERVICE_TRIES) {
+                std::fprintf(stderr,
+                             "eggrun-scores: game %s held for the operator after %d tries: eggrun-scores --requeue held "
+                             "queues it again\n",
+                             game.id.c_str(), game.tries + 1);
+            }
             sleepFor(service, WORKER_POLL_MS);
             continue;
         }
         verdict.decided = isoTimeNow();
+        verdict.reason = capReason(verdict.reason);
         if (storeDecideGame(store, game.id, verdict) != STORE_DONE) {
             std::fprintf(stderr, "eggrun-scores: worker %d: the verdict on game %s could not be written: %s\n", worker,
                          game.id.c_str(), storeLastError(store).c_str());

@@ -241,6 +241,17 @@ def direct_json(url, path):
         connection.close()
 
 
+def direct_text(url, path):
+    """A GET straight to one service, past nginx: the body as text."""
+    host, port = url.split("//")[1].rstrip("/").split(":")
+    connection = http.client.HTTPConnection(host, int(port), timeout=30)
+    try:
+        connection.request("GET", path)
+        return connection.getresponse().read().decode()
+    finally:
+        connection.close()
+
+
 class Cluster:
     """PostgreSQL, count services on it and nginx before them; stop() ends them all."""
 

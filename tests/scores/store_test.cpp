@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "scores/json.h"
 #include "scores/store.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
         PGconn* connection = PQconnectdb(where.c_str());
         ASSERT_EQ(PQstatus(connection), CONNECTION_OK) << PQerrorMessage(connection);
         PQclear(PQexec(connection, "SET client_min_messages = warning"));
-        PGresult* dropped = PQexec(connection, "DROP TABLE IF EXISTS games");
+        PGresult* dropped = PQexec(connection, "DROP TABLE IF EXISTS games, blocks");
         EXPECT_EQ(PQresultStatus(dropped), PGRES_COMMAND_OK) << PQerrorMessage(connection);
         PQclear(dropped);
         PQfinish(connection);
@@ -120,8 +121,8 @@ TEST_P(StoreTest, KeepsAGameAsSentAndFindsItAgain) {
     Store* store = open();
     ASSERT_NE(store, nullptr);
     NewGame sent = game("a1", "Ann O'Neil\"); DROP TABLE games;--", "7559ce1934c07c9d");
-    ASSERT_EQ(storeAddGame(store, sent), STORE_DONE);
-    EXPECT_EQ(storeAddGame(store, sent), STORE_EXISTS) << "the same game twice";
+    ASSERT_EQ(storeAddGame(store, sent, 1000), STORE_DONE);
+    EXPECT_EQ(storeAddGame(store, sent, 1000), STORE_EXISTS) << "the same game twice";
 
     // Another connection, as another thread or service, sees it at once.
     Store* other = open();
@@ -148,7 +149,7 @@ TEST_P(StoreTest, GivesEachPendingGameToOneWorkerAndDecidesItOnce) {
     Store* first = open();
     Store* second = open();
     ASSERT_NE(second, nullptr);
-    for (const char* id : {"g1", "g2", "g3"}) ASSERT_EQ(storeAddGame(first, game(id, "Bo")), STORE_DONE);
+    for (const char* id : {"g1", "g2", "g3"}) ASSERT_EQ(storeAddGame(first, game(id, "Bo"), 1000), STORE_DONE);
 
     ClaimedGame a, b, c, none;
     ASSERT_EQ(storeClaimGame(first, a), STORE_DONE);
@@ -200,16 +201,16 @@ TEST_P(StoreTest, RanksEachPacksTableBestFirstAndEqualScoresByWhoWasFirst) {
     Store* store = open();
     ASSERT_NE(store, nullptr);
     const char* pack = "7559ce1934c07c9d";
-    ASSERT_EQ(storeAddGame(store, game("t1", "Low")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t2", "Early")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t3", "Late")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("t4", "Top")), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("p1", "Orchard", pack)), STORE_DONE);
-    ASSERT_EQ(storeAddGame(store, game("w1", "Waiting")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t1", "Low"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t2", "Early"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t3", "Late"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("t4", "Top"), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("p1", "Orchard", pack), 1000), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("w1", "Waiting"), 1000), STORE_DONE);
     int32_t minute = 0;
     verifyAll(store, {{"t1", 100}, {"t2", 800}, {"t3", 800}, {"t4", 2000}, {"p1", 5000}, {"w1", 0}}, minute);
     // One rejected and one pending game stay out of the table.
-    ASSERT_EQ(storeAddGame(store, game("r1", "Pending")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("r1", "Pending"), 1000), STORE_DONE);
 
     std::vector<TableEntry> entries;
     ASSERT_EQ(storeTable(store, "", 3, entries), STORE_DONE);
@@ -229,11 +230,113 @@ TEST_P(StoreTest, RanksEachPacksTableBestFirstAndEqualScoresByWhoWasFirst) {
 
 TEST_P(StoreTest, MakesItsSchemaOnceAndOpensAnExistingOne) {
     Store* first = open();
-    ASSERT_EQ(storeAddGame(first, game("s1", "Kept")), STORE_DONE);
+    ASSERT_EQ(storeAddGame(first, game("s1", "Kept"), 1000), STORE_DONE);
     drop(first);
     Store* again = open();
     GameRecord record;
     EXPECT_EQ(storeFindGame(again, "s1", record), STORE_DONE);
+}
+
+TEST_P(StoreTest, KeepsOneGameAPlayFillsTheQueueToItsSizeAndHoldsAGameTheServiceFailsOn) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    NewGame first = game("c1", "Alice");
+    first.play = "play-1";
+    ASSERT_EQ(storeAddGame(store, first, 2), STORE_DONE);
+    NewGame copy = game("c2", "Mallory");
+    copy.play = "play-1";
+    EXPECT_EQ(storeAddGame(store, copy, 2), STORE_EXISTS) << "another body of the same play";
+    GameRecord record;
+    ASSERT_EQ(storeFindPlay(store, "play-1", record), STORE_DONE);
+    EXPECT_EQ(record.id, "c1");
+    EXPECT_EQ(storeFindGame(store, "c2", record), STORE_MISSING);
+
+    NewGame second = game("c3", "Bo");
+    second.play = "play-3";
+    ASSERT_EQ(storeAddGame(store, second, 2), STORE_DONE);
+    NewGame third = game("c4", "Cy");
+    third.play = "play-4";
+    EXPECT_EQ(storeAddGame(store, third, 2), STORE_FULL) << "two pending fill a queue of two";
+    EXPECT_EQ(storeFindGame(store, "c4", record), STORE_MISSING);
+
+    // The service fails on c1 again and again: it is tried, then held and no longer claimed.
+    for (int32_t tries = 1; tries <= MOST_SERVICE_TRIES; ++tries) {
+        ClaimedGame claimed;
+        ASSERT_EQ(storeClaimGame(store, claimed), STORE_DONE);
+        ASSERT_EQ(claimed.id, "c1");
+        EXPECT_EQ(claimed.tries, tries - 1);
+        ASSERT_EQ(storeFailGame(store, "c1", "the runner cannot load its pictures"), STORE_DONE);
+    }
+    ASSERT_EQ(storeFindGame(store, "c1", record), STORE_DONE);
+    EXPECT_EQ(record.status, GAME_HELD);
+    EXPECT_STREQ(statusName(record.status), "pending");
+    ClaimedGame next;
+    ASSERT_EQ(storeClaimGame(store, next), STORE_DONE);
+    EXPECT_EQ(next.id, "c3");
+    storeReleaseClaim(store);
+    int64_t count = 0;
+    ASSERT_EQ(storeRequeue(store, 0, count), STORE_DONE);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(storeFindGame(store, "c1", record), STORE_DONE);
+    EXPECT_EQ(record.status, GAME_PENDING);
+    EXPECT_EQ(record.tries, 0);
+}
+
+TEST_P(StoreTest, LeavesAHiddenGameOutOfTheTablesAndKnowsWhomItBlocks) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(storeAddGame(store, game("h1", "Shown"), 10), STORE_DONE);
+    ASSERT_EQ(storeAddGame(store, game("h2", "Hidden"), 10), STORE_DONE);
+    int32_t minute = 0;
+    verifyAll(store, {{"h1", 100}, {"h2", 900}}, minute);
+    ASSERT_EQ(storeHideGame(store, "h2"), STORE_DONE);
+    EXPECT_EQ(storeHideGame(store, "nothing"), STORE_MISSING);
+    std::vector<TableEntry> entries;
+    ASSERT_EQ(storeTable(store, "", 10, entries), STORE_DONE);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].id, "h1");
+
+    ASSERT_EQ(storeBlock(store, "name", "Mallory", "2026-12-18T01:00:00.000Z"), STORE_DONE);
+    ASSERT_EQ(storeBlock(store, "name", "Mallory", "2026-12-18T01:01:00.000Z"), STORE_DONE) << "twice is harmless";
+    ASSERT_EQ(storeBlock(store, "address", "2001:db8:5:6::/64", "2026-12-18T01:00:00.000Z"), STORE_DONE);
+    const struct {
+        const char* name;
+        const char* client;
+        int32_t blocked;
+    } cases[] = {
+        {"Mallory", "203.0.113.5", 1},
+        {"Ann", "2001:db8:5:6::/64", 1},
+        {"Ann", "203.0.113.5", 0},
+        {"mallory", "203.0.113.5", 0},
+    };
+    for (const auto& each : cases) {
+        int32_t blocked = -1;
+        ASSERT_EQ(storeBlocked(store, each.name, each.client, blocked), STORE_DONE);
+        EXPECT_EQ(blocked, each.blocked) << each.name << " from " << each.client;
+    }
+}
+
+TEST_P(StoreTest, ClaimsRoundRobinAcrossSenders) {
+    Store* store = open();
+    ASSERT_NE(store, nullptr);
+    // A sends three games before B and C send one each: B and C wait for A's first only.
+    const char* const sent[][2] = {{"a1", "10.0.0.1"}, {"a2", "10.0.0.1"}, {"a3", "10.0.0.1"}, {"b1", "10.0.0.2"},
+                                   {"c1", "2001:db8:1:2::/64"}, {"b2", "10.0.0.2"}};
+    for (const auto& each : sent) {
+        NewGame made = game(each[0], "Sender");
+        made.client = each[1];
+        made.submitted = isoTimeNow();
+        ASSERT_EQ(storeAddGame(store, made, 100), STORE_DONE);
+    }
+    std::vector<std::string> order;
+    int32_t minute = 0;
+    ClaimedGame claimed;
+    while (storeClaimGame(store, claimed) == STORE_DONE) {
+        order.push_back(claimed.id);
+        ASSERT_EQ(storeDecideGame(store, claimed.id, verified(1, "2026-12-18T01:" + std::to_string(10 + minute++) + ":00.000Z")),
+                  STORE_DONE);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"a1", "b1", "c1", "a2", "b2", "a3"}));
 }
 
 std::string databaseName(const ::testing::TestParamInfo<Database>& info) { return info.param.kind; }
