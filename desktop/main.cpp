@@ -10,6 +10,7 @@
 #include "desktop/events.h"
 #include "desktop/folders.h"
 #include "desktop/gamepad.h"
+#include "desktop/report.h"
 #include "desktop/window.h"
 #include "drive/best_score.h"
 #include "drive/command_line.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     resetFrameLoop();
+    reportDeviceStart();
     if (!options.replayPath.empty()) {
         // A movie the game recorded says how many passes the run had; others play until the
         // loop ends.
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
         runProgramPass();
         if (!saveScreenShots(options.shots, pass, "eggrun")) status = 1;
     }
+    reportDeviceEnd(programPasses());
     if (endProgram("eggrun") != 0) status = 1;
     return status;
 }
