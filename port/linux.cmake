@@ -60,7 +60,9 @@ string(APPEND CMAKE_CXX_FLAGS_INIT " -DEGGRUN_MIXER_BUFFER=512")
 
 # No program or library names a folder of this machine to find its libraries in: the port's
 # come from libs.ARCH beside the game, the tests' through qemu's LD_LIBRARY_PATH below.
-set(CMAKE_SKIP_RPATH TRUE)
+# (A cache entry: CMake makes one of its own after reading this file, which would hide a plain
+# variable.)
+set(CMAKE_SKIP_RPATH TRUE CACHE BOOL "no RPATH or RUNPATH in the port's files" FORCE)
 
 # The C++ runtime goes into each program: the firmwares' libstdc++ may be older than gcc 10's.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
