@@ -56,7 +56,10 @@ set(CMAKE_CXX_COMPILER "${_port_top}/build/port/bin/${_port_triplet}-g++")
 
 # The devices' ALSA and PulseAudio run dry on the game's 128-sample blocks, which sdl12-compat
 # asks of SDL 2 as 128 frames at 44.1 kHz (under 3 ms): the port mixes 512 at a time.
-string(APPEND CMAKE_CXX_FLAGS_INIT " -DEGGRUN_MIXER_BUFFER=512")
+# (CMake reads this file more than once in a build folder: the flag is added once.)
+if(NOT CMAKE_CXX_FLAGS_INIT MATCHES "EGGRUN_MIXER_BUFFER")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " -DEGGRUN_MIXER_BUFFER=512")
+endif()
 
 # No program or library names a folder of this machine to find its libraries in: the port's
 # come from libs.ARCH beside the game, the tests' through qemu's LD_LIBRARY_PATH below.
