@@ -12,6 +12,7 @@
 #include "desktop/front.h"
 #include "desktop/gamepad.h"
 #include "desktop/pace.h"
+#include "desktop/report.h"
 #include "desktop/window.h"
 #include "drive/best_score.h"
 #include "drive/command_line.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     // player's alone.
     if (options.replayPath.empty()) changeVolume(kept.volume - masterVolume);
     if (replay.practiceLevel >= 0) setPracticeLevel(replay.practiceLevel);
+    reportDeviceStart();
     if (!options.replayPath.empty()) {
         // A movie the game recorded says how many passes the run had; others play until the
         // loop ends.
@@ -178,6 +180,7 @@ int main(int argc, char** argv) {
     if (options.replayPath.empty()) kept.volume = masterVolume;
     kept.muted = frontMuted();
     keepFrontSettings(kept);
+    reportDeviceEnd(programPasses());
     if (endProgram("eggrun") != 0) status = 1;
     return status;
 }

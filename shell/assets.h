@@ -52,11 +52,15 @@ extern const SoundFile SOUND_FILES[SOUND_COUNT];
 extern const char ICON_FILE[];
 
 // The mixer as the game opens it: 11025 Hz, signed 16-bit little-endian stereo, in blocks of
-// 128 sample frames, with its default eight channels.
+// 128 sample frames, with its default eight channels. A build for devices whose sound servers
+// need longer blocks gives its own size in EGGRUN_MIXER_BUFFER.
+#ifndef EGGRUN_MIXER_BUFFER
+#define EGGRUN_MIXER_BUFFER 128
+#endif
 static const int MIXER_RATE = 11025;
 static const Uint16 MIXER_FORMAT = AUDIO_S16LSB;
 static const int MIXER_OUTPUT_CHANNELS = 2;
-static const int MIXER_BUFFER = 128;
+static const int MIXER_BUFFER = EGGRUN_MIXER_BUFFER;
 
 // Start-up options. The game opens the mixer; the headless runner leaves it closed, so that
 // every cue is silent and nothing waits on a sound.

@@ -1,26 +1,22 @@
 #!/bin/bash
-# Starts eggrun from PortMaster's Ports menu: finds PortMaster's control folder and takes the
-# firmware's settings from it, keeps the log, the best score and the pad layout in the port's
-# own folder, and runs the game built for the device's architecture on the firmware's SDL 2.
+# Starts eggrun from PortMaster's Ports menu: takes the firmware's settings from PortMaster's
+# control folder, keeps the log, the best score and the pad layout in the port's own folder,
+# and runs the game built for the device's architecture on the firmware's SDL 2.
 
 XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
-controlfolder=""
-for candidate in /opt/system/Tools/PortMaster /opt/tools/PortMaster "$XDG_DATA_HOME/PortMaster" \
-    /roms/ports/PortMaster; do
-  if [ -d "$candidate" ]; then
-    controlfolder=$candidate
-    break
-  fi
-done
-if [ -z "$controlfolder" ]; then
-  echo "eggrun: PortMaster's control folder is not installed; install PortMaster first" >&2
-  exit 1
+
+if [ -d "/opt/system/Tools/PortMaster/" ]; then
+  controlfolder="/opt/system/Tools/PortMaster"
+elif [ -d "/opt/tools/PortMaster/" ]; then
+  controlfolder="/opt/tools/PortMaster"
+elif [ -d "$XDG_DATA_HOME/PortMaster/" ]; then
+  controlfolder="$XDG_DATA_HOME/PortMaster"
+else
+  controlfolder="/roms/ports/PortMaster"
 fi
 
-# control.txt sets directory, ESUDO, GPTOKEYB, DEVICE_ARCH, CFW_NAME and get_controls; a
-# firmware's own additions come after it.
-source "$controlfolder/control.txt"
-[ -f "$controlfolder/mod_${CFW_NAME}.txt" ] && source "$controlfolder/mod_${CFW_NAME}.txt"
+source $controlfolder/control.txt
+[ -f "${controlfolder}/mod_${CFW_NAME}.txt" ] && source "${controlfolder}/mod_${CFW_NAME}.txt"
 get_controls
 
 GAMEDIR="/$directory/ports/eggrun"
@@ -41,10 +37,13 @@ mkdir -p "$GAMEDIR/conf/eggrun"
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
 export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
 export SDL12COMPAT_USE_GAME_CONTROLLERS=1
+# The game says in log.txt what it found (the screen, the factor it shows the game at, the
+# pads) and, at the end, how many passes a second it ran.
+export EGGRUN_DEVICE_LOG=1
 
-# gptokeyb turns no button into a key (eggrun.gptk maps none): it is only the Start + Select
+# The game reads the pads itself: gptokeyb gets no mapping and is only the Start + Select
 # kill switch.
-$GPTOKEYB "eggrun.${DEVICE_ARCH}" -c "$GAMEDIR/eggrun.gptk" &
+$GPTOKEYB "eggrun.${DEVICE_ARCH}" &
 pm_platform_helper "$GAMEDIR/eggrun.${DEVICE_ARCH}"
 "$GAMEDIR/eggrun.${DEVICE_ARCH}" --fullscreen
 status=$?
