@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -185,6 +186,13 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
         return 0;
     }
     verifier.workFolder = folder.data();
+    verifier.runnerFile = open(runner.c_str(), O_PATH | O_CLOEXEC);
+    verifier.assetsFolder = open(assets.empty() ? "." : assets.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (verifier.runnerFile < 0 || verifier.assetsFolder < 0) {
+        error = "cannot open the headless runner " + runner + " or its assets' folder: " + std::strerror(errno);
+        stopVerifier(verifier);
+        return 0;
+    }
     // A service run as root replays as another user, who reads the movies and packs in it.
     if (getuid() == 0) chmod(verifier.workFolder.c_str(), 0755);
     if (!levelsFolder.empty() && !takePacks(verifier, levelsFolder, error)) {
@@ -195,6 +203,10 @@ int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::
 }
 
 void stopVerifier(Verifier& verifier) {
+    if (verifier.runnerFile >= 0) close(verifier.runnerFile);
+    if (verifier.assetsFolder >= 0) close(verifier.assetsFolder);
+    verifier.runnerFile = -1;
+    verifier.assetsFolder = -1;
     if (verifier.workFolder.empty()) return;
     removeWorkFolder(verifier.workFolder);
     verifier.workFolder.clear();
@@ -305,8 +317,9 @@ struct RunnerExit {
 static const char* const REPLAY_ENVIRONMENT[] = {"PATH=/usr/bin:/bin", "LC_ALL=C", nullptr};
 
 // Runs the runner with arguments in a process group and a sandbox of its own, under the
-// limits, and reads what it writes.
-static RunnerExit runRunner(const std::vector<std::string>& arguments, const std::atomic<int>& stopping) {
+// limits, in the assets' folder, and reads what it writes.
+static RunnerExit runRunner(const Verifier& verifier, const std::vector<std::string>& arguments,
+                            const std::atomic<int>& stopping) {
     RunnerExit exit = {};
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -328,9 +341,13 @@ static RunnerExit runRunner(const std::vector<std::string>& arguments, const std
         dup2(err[1], 2);
         int nothing = open("/dev/null", O_RDONLY);
         if (nothing >= 0) dup2(nothing, 0);
-        closefrom(3);
+        // The runner is kept as descriptor 3 and the assets' folder is entered while the
+        // service's own rights still reach them. Descriptor 3 stays open across the exec: a
+        // runner that is a script is read by its interpreter through /dev/fd/3.
+        if (fchdir(verifier.assetsFolder) != 0 || dup2(verifier.runnerFile, 3) != 3) _exit(127);
+        closefrom(4);
         if (enterSandbox(parent) != 0) _exit(SANDBOX_FAILED_STATUS);
-        execve(argv[0], argv.data(), const_cast<char* const*>(REPLAY_ENVIRONMENT));
+        syscall(SYS_execveat, 3, "", argv.data(), const_cast<char* const*>(REPLAY_ENVIRONMENT), AT_EMPTY_PATH);
         _exit(127);
     }
     close(out[1]);
@@ -480,16 +497,15 @@ Verdict verifyGame(const Verifier& verifier, const ClaimedGame& game, int32_t wo
     if (!written) return serviceFault("cannot write " + moviePath);
     std::vector<std::string> arguments = {verifier.runner,  "--events", moviePath, "--passes",
                                           std::to_string(movie.end.passes), "--summary", "-", "--no-drawing"};
-    if (!verifier.assets.empty()) {
-        arguments.push_back("--assets");
-        arguments.push_back(verifier.assets);
-    }
+    // The replay runs in the assets' folder (runRunner).
+    arguments.push_back("--assets");
+    arguments.push_back(".");
     if (!packPath.empty()) {
         arguments.push_back("--proven-levels");
         arguments.push_back(packPath);
     }
     int64_t started = nowMs();
-    RunnerExit exit = runRunner(arguments, stopping);
+    RunnerExit exit = runRunner(verifier, arguments, stopping);
     unlink(moviePath.c_str());
     Verdict verdict = replayVerdict(verifier, exit, movie);
     verdict.cpuMs = exit.cpuMs;

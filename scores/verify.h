@@ -21,6 +21,11 @@ struct Verifier {
     std::string runner;      // the headless runner's program
     std::string assets;      // its --assets folder ("" for the working directory)
     std::string workFolder;  // where each worker writes the movie it replays
+    // The runner and the assets' folder, opened by the service itself: a replay run as
+    // another user starts the one and works in the other without walking the folders above
+    // them, which that user may not be let into (a checkout in root's home, say).
+    int runnerFile = -1;
+    int assetsFolder = -1;
     std::map<std::string, TakenPack> packs;  // by digest
 };
 
@@ -29,7 +34,7 @@ struct Verifier {
 // set.
 int32_t startVerifier(Verifier& verifier, const std::string& runner, const std::string& assets,
                       const std::string& levelsFolder, std::string& error);
-// Removes the work folder.
+// Removes the work folder and lets go of the runner and the assets' folder.
 void stopVerifier(Verifier& verifier);
 
 // The version of the game that recorded text, as its first line names it; "" when none does.
