@@ -1,5 +1,5 @@
 """The high-score service as it is deployed, on loopback, for tests and the benchmark: a
-PostgreSQL cluster of the tests' own (postgres.py), eggrun-scores processes on it, and nginx in
+PostgreSQL cluster of the tests' own (tests/lib/postgres_cluster.py), eggrun-scores processes on it, and nginx in
 front of them with a configuration made from deploy/nginx-eggrun-scores.conf and a self-signed
 certificate made here with openssl. Everything is started and stopped here; nothing listens beyond 127.0.0.1."""
 import http.client
@@ -9,12 +9,15 @@ import pwd
 import shutil
 import signal
 import socket
+import sys
 import ssl
 import subprocess
 import tempfile
 import time
 
-import postgres
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lib"))
+from checks import free_port  # noqa: E402
+from postgres_cluster import PostgresCluster  # noqa: E402
 
 DEPLOY_CONF = os.path.join("deploy", "nginx-eggrun-scores.conf")
 START_SECONDS = 60
@@ -22,12 +25,6 @@ START_SECONDS = 60
 
 class Failure(Exception):
     pass
-
-
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
 
 
 def wait_for(what, test, seconds=START_SECONDS):
@@ -271,7 +268,7 @@ class Cluster:
         os.makedirs(self.site, exist_ok=True)
 
     def start(self):
-        self.postgres = postgres.Cluster()
+        self.postgres = PostgresCluster()
         for number in range(self.count):
             service = Service(self.binary, self.folder, "service-%d" % (number + 1),
                               ["--db", self.postgres.url, "--assets", self.root] + self.service_arguments)
