@@ -82,6 +82,7 @@ const pageGame = (() => {
       pageScreen.showMessage('The movie ' + game.movieTitle + ': ' + text, true);
     },
     keepBestScore(text) { pageStorage.keepBestScore(text); },
+    practice(level, layouts) { pageOptions.showPractice(level, layouts); },
     replayDone(passesRun, stateLine) {
       run.replay = {passes: passesRun, stateLine};
       pageScreen.showStatus('Replay of ' + game.movieTitle + ': ' + passesRun + ' passes played.');

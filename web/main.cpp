@@ -6,7 +6,9 @@
 // sound), shown at the game's pace or, with --fast, at full speed. Both replays hand the page
 // the state line after the last pass. With --levels FILE every mode plays a level pack's
 // layouts, which the page has proven sound first (web/editor/prover.js); a movie that names
-// another pack, or names one when none is given, is refused.
+// another pack, or names one when none is given, is refused. With --practice N (or a choice on
+// the title, web/options.js) every new game starts at the 0-based level N, the recording says so
+// in its header and no best score is kept; a practice run's movie replays its games from there.
 #include <emscripten.h>
 
 #include <cstdint>
@@ -32,6 +34,7 @@
 #include "shell/platform.h"
 #include "shell/states.h"
 #include "web/page.h"
+#include "world/levels.h"
 #include "world/pack.h"
 
 struct ReplayOptions {
@@ -39,6 +42,8 @@ struct ReplayOptions {
     std::string moviePath;   // --events: as the headless runner
     std::string packPath;    // --levels: the level pack in play
     int32_t startLevel = 0;  // in play, the level TAB starts at
+    int startLevelGiven = 0;
+    int32_t practice = -1;   // in play, --practice: the level every new game starts at
     int32_t passes = 100000;
     int fast = 0;
 };
@@ -80,13 +85,32 @@ static int readPageMovie(const std::string& path, Movie& movie) {
     return 1;
 }
 
-static int playGame(int32_t startLevel) {
+// The level new games start at when no practice is chosen (a layout tried from the editor
+// starts at its own).
+static int32_t playStartLevel = 0;
+// 1 while the page plays (no replay): only then may the player choose practice.
+static int pagePlaying = 0;
+
+// Makes the run a practice run of the 0-based level (-1: none): new games start there, no best
+// score is kept and the page labels the screen. The recording must say so first.
+static void usePractice(int32_t practice) {
+    newGameLevel = practice >= 0 ? practice : playStartLevel;
+    holdBestScore(practice >= 0);
+    reportPractice(practice, layoutsInPlay());
+}
+
+static int playGame(int32_t startLevel, int32_t practice) {
     // The page puts the best score from its local storage into this file before the game
     // starts; the game reads and writes it by its own rules, and the page keeps what it wrote.
     useBestScoreFile(PAGE_BEST_SCORE_FILE);
     startRecordingInMemory();
     if (!startPageGame()) return 1;
-    newGameLevel = startLevel;
+    playStartLevel = startLevel;
+    // A practice level the page cannot play (another pack's) is left out.
+    if (practice >= layoutsInPlay()) practice = -1;
+    if (practice >= 0) recordPracticeLevel(practice);
+    usePractice(practice);
+    pagePlaying = 1;
     usePlayerInput(pagePollEvent);
     // As on the desktop: after 20 seconds on the title with no key, the demo plays.
     enableDemo();
@@ -114,6 +138,11 @@ static int watchMovie(const std::string& path) {
     if (!readPageMovie(path, movie)) return 2;
     if (!movie.warning.empty()) reportWarning(movie.warning.c_str());
     if (!startPageGame()) return 1;
+    // A practice run's games all start at its level.
+    if (movie.practiceLevel >= 0) {
+        newGameLevel = movie.practiceLevel;
+        reportPractice(movie.practiceLevel, layoutsInPlay());
+    }
     useMovieInput(movie.events, WATCH_ESCAPE, movie.ended ? movie.end.passes : -1, pagePollEvent);
     int32_t lastPass = -1;
     while (!loopDone && !inputStopped()) {
@@ -132,7 +161,20 @@ static int runHeadlessReplay(const ReplayOptions& options) {
     Movie movie;
     if (!readPageMovie(options.moviePath, movie)) return 2;
     paintEveryFlip = !options.fast;
-    if (startHeadless("", options.startLevel, movie.events) != 0) {
+    // As in the headless runner: a practice run's games start at its level, which a start level
+    // given must agree with.
+    int32_t startLevel = options.startLevel;
+    if (movie.practiceLevel >= 0) {
+        if (options.startLevelGiven && options.startLevel != movie.practiceLevel) {
+            reportError(("the movie is a practice run of level " + wholeNumberText(movie.practiceLevel) +
+                         "; the start level " + wholeNumberText(options.startLevel) + " disagrees")
+                            .c_str());
+            return 2;
+        }
+        startLevel = movie.practiceLevel;
+        reportPractice(movie.practiceLevel, layoutsInPlay());
+    }
+    if (startHeadless("", startLevel, movie.events) != 0) {
         reportError("the game could not start");
         return 1;
     }
@@ -174,6 +216,9 @@ static int parseArguments(int argc, char** argv, ReplayOptions& options) {
             options.packPath = value;
         } else if (option == "--start-level") {
             if (!readWholeNumber(value, 0, INT32_MAX, options.startLevel)) return 0;
+            options.startLevelGiven = 1;
+        } else if (option == "--practice") {
+            if (!readWholeNumber(value, 0, INT32_MAX, options.practice)) return 0;
         } else if (option == "--passes") {
             if (!readWholeNumber(value, 0, INT32_MAX, options.passes)) return 0;
         } else {
@@ -195,6 +240,22 @@ static int usePack(const std::string& path) {
     return 1;
 }
 
+extern "C" {
+
+// The page's practice chooser, on the title: the 0-based level new games start at, -1 for none.
+// Returns 1 when taken; 0 when the recording already holds events (its practice line stands
+// before the first); -1 when the title is not showing (a game or the demo plays) or the level
+// is not one of the layouts in play.
+EMSCRIPTEN_KEEPALIVE int pageChoosePractice(int level) {
+    if (!pagePlaying || loopDone || gameState != STATE_TITLE || demoRunning()) return -1;
+    if (level < -1 || level >= layoutsInPlay()) return -1;
+    if (!recordPracticeLevel(level)) return 0;
+    usePractice(level);
+    return 1;
+}
+
+}  // extern "C"
+
 int main(int argc, char** argv) {
     ReplayOptions options;
     if (!parseArguments(argc, argv, options) ||
@@ -203,7 +264,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.packPath.empty() && !usePack(options.packPath)) return 2;
-    if (options.moviePath.empty() && options.replayPath.empty()) return playGame(options.startLevel);
+    if (options.moviePath.empty() && options.replayPath.empty()) return playGame(options.startLevel, options.practice);
     if (!options.replayPath.empty()) return watchMovie(options.replayPath);
     return runHeadlessReplay(options);
 }

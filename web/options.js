@@ -1,5 +1,5 @@
-// The player's comforts around the game: pause, volume and sound off, the slower paces, the quit
-// that asks first, and the hint that names the player's own controls.
+// The player's comforts around the game: pause, volume and sound off, the slower paces, practice
+// at a chosen layout, the quit that asks first, and the hint that names the player's own controls.
 'use strict';
 
 const pageOptions = (() => {
@@ -22,6 +22,8 @@ const pageOptions = (() => {
   const volumeSlider = document.getElementById('volume');
   const muteButton = document.getElementById('mute');
   const paceChoice = document.getElementById('pace');
+  const practiceChoice = document.getElementById('practice');
+  const practiceLabel = document.getElementById('practice-label');
 
   const kept = pageStorage.setting(VOLUME_KEY);
   const options = {
@@ -149,7 +151,55 @@ const pageOptions = (() => {
     }
   }
 
+  // Practice: the layout every new game starts at (0-based; -1 for none), as the game reports
+  // it, in play and in the replay of a practice run alike.
+  let practice = -1;
+  function showPractice(level, layouts) {
+    practice = level;
+    practiceLabel.hidden = level < 0;
+    practiceLabel.textContent = level < 0 ? '' : 'PRACTICE LEVEL ' + (level + 1);
+    while (practiceChoice.options.length > layouts + 1) practiceChoice.remove(practiceChoice.options.length - 1);
+    for (let each = practiceChoice.options.length - 1; each < layouts; ++each) {
+      practiceChoice.add(new Option('Level ' + (each + 1), String(each)));
+    }
+    practiceChoice.value = String(level);
+    practiceChoice.disabled = pageGame.mode !== 'play';
+  }
+
+  // The player's choice, taken on the title. The recording says so before its first event, so
+  // once it holds one the page starts afresh with the choice (the game so far is kept and
+  // offered as the last game); the choice lasts for this tab's visit.
+  function choosePractice() {
+    const level = Number(practiceChoice.value);
+    // The game's keys go to the game again, not to the chooser (once the browser has finished
+    // the choice).
+    setTimeout(() => practiceChoice.blur(), 0);
+    if (pageGame.mode !== 'play' || !pageGame.ready || pageGame.failed || pageGame.run.ended !== null) {
+      practiceChoice.value = String(practice);
+      return;
+    }
+    const taken = window.Module._pageChoosePractice(level);
+    if (taken < 0) {
+      practiceChoice.value = String(practice);
+      pageScreen.showMessage('Practice is chosen on the title: quit the game or end the demo first.');
+      return;
+    }
+    pageStorage.keepPractice(level < 0 ? null : {level, pack: packName()});
+    if (taken === 0) {
+      pageMovies.keep(true);
+      window.location.reload();
+    }
+  }
+
+  // The practice level this tab chose for the layouts in play, or -1.
+  function packName() { return pageGame.pack === null ? 'builtin' : pageGame.pack.digest; }
+  function keptPractice() {
+    const kept = pageStorage.practice();
+    return kept !== null && kept.pack === packName() ? kept.level : -1;
+  }
+
   goOnButton.addEventListener('click', () => pause(false));
+  practiceChoice.addEventListener('change', choosePractice);
   quitButton.addEventListener('click', quitGame);
   pauseButton.addEventListener('click', () => togglePause());
   volumeSlider.addEventListener('input', () => {
@@ -178,7 +228,8 @@ const pageOptions = (() => {
     get pace() { return options.pace; },
     get volume() { return gameVolume(); },
     get asking() { return options.asking; },
+    get practice() { return practice; },
   };
 
-  return {pause, act, askToQuit, quit: quitGame, showHint, inGame, get paused() { return options.paused; }};
+  return {pause, act, askToQuit, quit: quitGame, showHint, inGame, showPractice, keptPractice, get paused() { return options.paused; }};
 })();

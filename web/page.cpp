@@ -270,6 +270,9 @@ EM_JS(void, reportErrorToPage, (const char* message), {
 EM_JS(void, reportWarningToPage, (const char* message), {
     if (window.eggrunPage) window.eggrunPage.warning(UTF8ToString(message));
 });
+EM_JS(void, reportPracticeToPage, (int level, int layouts), {
+    if (window.eggrunPage) window.eggrunPage.practice(level, layouts);
+});
 EM_JS(void, reportReplayToPage, (int passesRun, const char* stateLine), {
     if (window.eggrunPage) window.eggrunPage.replayDone(passesRun, UTF8ToString(stateLine));
 });
@@ -286,6 +289,7 @@ void reportPass(int pass, int state, int runnerX, int runnerY, int demo) {
 void reportEnded(const char* how) { reportEndToPage(how); }
 void reportError(const char* message) { reportErrorToPage(message); }
 void reportWarning(const char* message) { reportWarningToPage(message); }
+void reportPractice(int level, int layouts) { reportPracticeToPage(level, layouts); }
 void reportReplayDone(int passesRun, const char* stateLine) { reportReplayToPage(passesRun, stateLine); }
 
 // What the page's script asks of the game between passes; none of it changes the game.

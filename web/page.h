@@ -41,6 +41,9 @@ void reportEnded(const char* how);
 void reportError(const char* message);
 // Shows what was forgiven in a movie (an unfinished last line, left out).
 void reportWarning(const char* message);
+// Tells the page the run's practice level (0-based, -1 for none) and how many layouts are in
+// play, for its label and its chooser.
+void reportPractice(int level, int layouts);
 // Hands the page the state line after the replay's last pass.
 void reportReplayDone(int passesRun, const char* stateLine);
 

@@ -73,6 +73,9 @@
       moduleArguments.unshift('--levels', PACK_FILE);
       if (game.mode === 'play' && pack.start > 0) moduleArguments.push('--start-level', String(pack.start));
     }
+    // The practice chosen in this tab goes on in every game played here.
+    const practice = pageOptions.keptPractice();
+    if (game.mode === 'play' && practice >= 0) moduleArguments.push('--practice', String(practice));
     window.Module.preRun = preRun;
     eggrunScores.start(pack === null ? null : pack.digest, pageMovies.openMovie);
     if (game.movieText !== null) {

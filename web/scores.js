@@ -17,6 +17,8 @@ const eggrunScores = (() => {
   // the title.
   const STATE_TITLE = 1;
   const STATE_GAME_OVER = 6;
+  // A practice run's line stands third, in the header.
+  const PRACTICE_LINE = /^(?:#[^\n]*\n){2}# practice level \d+\r?\n/;
   const END_LINE = /^# end passes \d+ state \d+ level \d+ lives \d+ score (\d+) /m;
 
   // What tests read: whether a service answered, the table shown, and each game of this visit
@@ -54,7 +56,8 @@ const eggrunScores = (() => {
   // A game has ended: its recording so far is kept, and sent when the table is there.
   function gameEnded(text) {
     const end = END_LINE.exec(text);
-    if (end === null || storageItem(SERVICE_KEY) === null) return;
+    // A practice game goes to no table (the service refuses it too).
+    if (end === null || PRACTICE_LINE.test(text) || storageItem(SERVICE_KEY) === null) return;
     const game = {text, score: Number(end[1]), earlierBest: bestEnded};
     state.games.push(game);
     if (game.score > bestEnded) {

@@ -8,6 +8,8 @@ const pageStorage = (() => {
   const GAME_KEY = 'eggrun.movie';
   // A movie handed from this page to the next load of it, which replays it: {name, text}.
   const OPEN_KEY = 'eggrun.open';
+  // The practice level chosen in this tab, for the layouts it is of: {level, pack}.
+  const PRACTICE_KEY = 'eggrun.practice';
 
   // A pack keeps a best score of its own, named by its digest.
   function bestScoreKey() {
@@ -68,6 +70,26 @@ const pageStorage = (() => {
     return opened && typeof opened.name === 'string' && typeof opened.text === 'string' ? opened : null;
   }
 
+  // The practice chosen in this tab ({level, pack}), or null; null clears it.
+  function practice() {
+    let kept = null;
+    try {
+      kept = JSON.parse(window.sessionStorage.getItem(PRACTICE_KEY));
+    } catch (error) {
+      kept = null;
+    }
+    return kept && Number.isInteger(kept.level) && kept.level >= 0 && typeof kept.pack === 'string' ? kept : null;
+  }
+
+  function keepPractice(value) {
+    try {
+      if (value === null) window.sessionStorage.removeItem(PRACTICE_KEY);
+      else window.sessionStorage.setItem(PRACTICE_KEY, JSON.stringify(value));
+    } catch (error) {
+      console.warn('eggrun: the practice level cannot be kept here: ' + error.message);
+    }
+  }
+
   // A setting kept between visits (the controls, the volume, the pace) as JSON, or null when
   // none is kept or it does not read.
   function setting(key) {
@@ -86,5 +108,5 @@ const pageStorage = (() => {
     }
   }
 
-  return {setting, keepSetting, keepBestScore, bestScore, keepGame, lastGame, handMovie, takeHandedMovie};
+  return {setting, keepSetting, keepBestScore, bestScore, keepGame, lastGame, handMovie, takeHandedMovie, practice, keepPractice};
 })();

@@ -2,14 +2,17 @@
 nothing; keys remapped in the controls panel, kept and restored; Enter starts; pause (by key, by
 itself when the page is hidden) freezes the game, and a game paused and played at a slower pace
 records exactly as one that was not; the volume and the sound off kept between visits; the phone's
-d-pad gives the eight directions and slides between them."""
+d-pad gives the eight directions and slides between them; a practice layout chosen on the title."""
+import json
+import os
 import time
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
 
-from harness import (GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, ends_in_sim, hold, start_playing, wait_passes,
-                     wait_page_time, wait_state)
+from harness import (GAME_PAGE, STATE_PLAYING, STATE_TITLE, check, ends_in_sim, hold, movie_end, run_sim, start_playing,
+                     wait_passes, wait_page_time, wait_replay_done, wait_state)
 
 # The game's key codes, as the recordings name them.
 CODE_UP, CODE_DOWN, CODE_RIGHT, CODE_LEFT, CODE_SPACE, CODE_TAB = 273, 274, 275, 276, 32, 9
@@ -316,3 +319,96 @@ def test_phone_dpad(browser, url, sim, root, folder, report):
         browser.cdp("Emulation.clearDeviceMetricsOverride", {})
         browser.cdp("Emulation.setTouchEmulationEnabled", {"enabled": False})
     report.append("the phone's d-pad gave the eight directions and a slide right, up-right, up, up-left, the old let go first")
+
+
+# Practice: the opening keys of the solved level 2 (tests/movies/solve-level-2.movie), which
+# take its first eggs, sent from inside the passes a moment after the layout is chosen.
+PRACTICE_LEVEL = 2
+PRACTICE_MOVIE = "solve-level-2.movie"
+PRACTICE_PASSES = 300
+BROWSER_KEYS = {"tab": "Tab", "left": "ArrowLeft", "right": "ArrowRight", "up": "ArrowUp", "down": "ArrowDown", "space": " "}
+PRACTICE_STATE = "return [window.eggrunOptions.practice, !document.getElementById('practice-label').hidden && " \
+                 "document.getElementById('practice-label').textContent, document.getElementById('practice').value]"
+
+
+def practice_script(root, start):
+    """The movie's keys up to PRACTICE_PASSES, from the pass start, and then every key let go."""
+    script = []
+    held = []
+    for line in open(os.path.join(root, "tests", "movies", PRACTICE_MOVIE)):
+        words = line.split()
+        if len(words) == 3 and words[0].isdigit() and int(words[0]) < PRACTICE_PASSES - 20:
+            key = BROWSER_KEYS[words[2]]
+            script.append([start + int(words[0]), words[1], key])
+            held = [each for each in held if each != key] + ([key] if words[1] == "keydown" else [])
+    script += [[start + PRACTICE_PASSES - 10, "keyup", key] for key in held]
+    return script
+
+
+def choose_practice(browser, level):
+    """Picks a layout in the chooser as the player does; the game's keys then reach the game."""
+    Select(browser.driver.find_element("id", "practice")).select_by_value(str(level))
+    browser.wait("the keys back to the game", "return document.activeElement !== document.getElementById('practice')")
+
+
+def test_practice(browser, url, sim, root, folder, report):
+    """A layout chosen on the title: the game starts there under a PRACTICE label, its recording
+    says so and replays in eggrun-sim and in the page to the same end, and no best score is kept.
+    Chosen once the recording holds keys, the page starts afresh with it; chosen in play, it is
+    refused."""
+    fresh_page(browser, url)
+    browser.js("window.sessionStorage.removeItem('eggrun.practice'); window.localStorage.removeItem('eggrun.bestScore')")
+    browser.open(url + GAME_PAGE)
+    wait_state(browser, STATE_TITLE, "the title")
+    check(browser.js("return document.getElementById('practice').options.length") == 9, "the chooser does not offer the 8 layouts")
+    check(browser.js(PRACTICE_STATE) == [-1, False, "-1"], "practice before any was chosen: %r" % browser.js(PRACTICE_STATE))
+    choose_practice(browser, PRACTICE_LEVEL)
+    check(browser.js(PRACTICE_STATE) == [PRACTICE_LEVEL, "PRACTICE LEVEL 3", "2"], "practice chosen: %r" % browser.js(PRACTICE_STATE))
+
+    start = browser.js("return window.eggrunPage.run.passes") + 40
+    browser.js(SCRIPTED_RUN, practice_script(root, start), -1, start + PRACTICE_PASSES)
+    browser.wait("the practice game", "return window.scriptedRun.movie !== null", timeout=60)
+    movie = browser.js("return window.scriptedRun.movie")
+    lines = movie.splitlines()
+    check(lines[2] == "# practice level %d" % PRACTICE_LEVEL, "the recording's third line is %r" % lines[2])
+    end, _ = ends_in_sim(sim, root, folder, movie, "the practice game's recording")
+    check(end["level"] == PRACTICE_LEVEL and end["score"] > 0, "the practice game did not play level %d and score: %r" % (PRACTICE_LEVEL, end))
+
+    # In play the layout cannot change; quit, the game's score is no best score.
+    choose_practice(browser, 5)
+    check(browser.js(PRACTICE_STATE)[0] == PRACTICE_LEVEL and "title" in browser.js("return document.getElementById('message').textContent"),
+          "practice changed during a game: %r" % browser.js(PRACTICE_STATE))
+    hold(browser, Keys.ESCAPE, 0.2)
+    wait_state(browser, STATE_TITLE, "the title after quitting the practice game")
+    wait_passes(browser, 5, "the title to settle")
+    check(browser.js("return window.localStorage.getItem('eggrun.bestScore')") is None,
+          "a practice game kept a best score: %r" % browser.js("return window.localStorage.getItem('eggrun.bestScore')"))
+
+    # The recording holds keys: another layout starts the page afresh, the game so far offered.
+    browser.js("window.pageBeforePractice = true")
+    choose_practice(browser, 4)
+    browser.wait("the page afresh with level 5", "return !window.pageBeforePractice && window.eggrunPage.run.state === 1")
+    browser.wait("the practice label", "return window.eggrunOptions.practice === 4")
+    check(browser.js(PRACTICE_STATE) == [4, "PRACTICE LEVEL 5", "4"], "practice after a fresh start: %r" % browser.js(PRACTICE_STATE))
+    check(not browser.js("return document.getElementById('save-last').hidden"), "the practice game played is not offered")
+    check(browser.js("return pageMovies.current().split('\\n')[2]") == "# practice level 4", "the fresh recording is no practice run")
+
+    # Off, before any key: a plain game at the first layout, no label.
+    choose_practice(browser, -1)
+    check(browser.js(PRACTICE_STATE) == [-1, False, "-1"], "practice turned off: %r" % browser.js(PRACTICE_STATE))
+    hold(browser, Keys.TAB, 0.2)
+    wait_state(browser, STATE_PLAYING, "play after TAB")
+    plain = browser.js("return pageMovies.current()")
+    check("# practice" not in plain and movie_end(plain, "the plain game")["level"] == 0, "practice off, the game is %r" % plain)
+    hold(browser, Keys.ESCAPE, 0.2)
+    wait_state(browser, STATE_TITLE, "the title")
+
+    # The practice run replayed in the page starts its game at the level too, under the label.
+    dump = run_sim(sim, root, os.path.join(folder, "ends-in-sim.movie"), None, end["passes"], [], folder)
+    browser.js("window.pageBeforeTheReplay = true; pageMovies.openMovie('practice.movie', arguments[0])", movie)
+    done = wait_replay_done(browser, "the practice run's replay")
+    check(json.loads(done["stateLine"]) == dump[-1], "the practice run replays in the page to another state than in eggrun-sim")
+    check(browser.js(PRACTICE_STATE)[:2] == [PRACTICE_LEVEL, "PRACTICE LEVEL 3"], "the replay is not labelled: %r" % browser.js(PRACTICE_STATE))
+    browser.js("window.sessionStorage.removeItem('eggrun.practice')")
+    report.append("%s: practice at level %d: labelled, recorded with its line, ends as in eggrun-sim (score %d, no best score kept); "
+                  "chosen after keys the page starts afresh" % (browser.name, PRACTICE_LEVEL + 1, end["score"]))

@@ -182,8 +182,11 @@ def compare_screen(browser, bmp_path, what):
 
 def run_sim(sim, root, movie, start_level, passes, shots, folder, levels=None):
     """Runs eggrun-sim (on the level pack levels, when given) and returns its dump lines; shots is
-    a list of passes to save, as shot-PASS.bmp in folder."""
-    command = [sim, "--assets", root, "--passes", str(passes), "--start-level", str(start_level), "--dump", "-"]
+    a list of passes to save, as shot-PASS.bmp in folder; start_level None leaves the level to the
+    movie (a practice run's) or the runner."""
+    command = [sim, "--assets", root, "--passes", str(passes), "--dump", "-"]
+    if start_level is not None:
+        command += ["--start-level", str(start_level)]
     if levels:
         command += ["--levels", levels]
     if movie:
@@ -210,7 +213,7 @@ def ends_in_sim(sim, root, folder, text, what):
     with open(path, "w") as movie:
         movie.write(text)
     end = movie_end(text, what)
-    dump = run_sim(sim, root, path, 0, end["passes"], [], folder)
+    dump = run_sim(sim, root, path, None, end["passes"], [], folder)
     last = dump[-1]
     check(last["pass"] == end["passes"] - 1, "%s: eggrun-sim ended at pass %d, not %d" % (what, last["pass"], end["passes"] - 1))
     for name in END_FIELDS[1:]:
