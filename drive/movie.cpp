@@ -117,6 +117,9 @@ static int readPackLine(const std::string& line, Movie& movie) {
     return 1;
 }
 
+// The highest level a practice line may name: any the game's level counter holds.
+static const int32_t PRACTICE_LEVEL_MOST = INT_MAX;
+
 // Reads a practice line into the movie: 1 when read, 0 when the line is no practice line, -1
 // when it begins as one and is not.
 static int readPracticeLine(const std::string& line, Movie& movie) {
@@ -125,7 +128,7 @@ static int readPracticeLine(const std::string& line, Movie& movie) {
     if (!(words >> hash >> word) || hash != "#" || word != "practice") return 0;
     words >> levelWord >> number >> extra;
     int32_t level = 0;
-    if (levelWord != "level" || !extra.empty() || !readWholeNumber(number, 0, INT32_MAX, level)) return -1;
+    if (levelWord != "level" || !extra.empty() || !readWholeNumber(number, 0, PRACTICE_LEVEL_MOST, level)) return -1;
     movie.practiceLevel = level;
     return 1;
 }
