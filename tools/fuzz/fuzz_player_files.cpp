@@ -26,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         resetPadMapping();
         int32_t leftOut = applyPadMapping(text, "fuzz", unheard);
         if (leftOut < 0) std::abort();
+        // A pad button stands for nothing, a handheld button (0 to 18) or one of the front
+        // end's own actions (pause, mute, the practice chooser, the keys screen).
         for (int32_t button : padMapping.button) {
-            if (button < PAD_NO_BUTTON || button > 18) std::abort();
+            int32_t handheld = button >= PAD_NO_BUTTON && button <= 18;
+            int32_t frontEnd = button >= PAD_PAUSE && button <= PAD_KEYS;
+            if (!handheld && !frontEnd) std::abort();
         }
         if (padMapping.stickAcross == padMapping.stickDown || padMapping.deadZone < 0 || padMapping.deadZone > 32767) {
             std::abort();
