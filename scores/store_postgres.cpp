@@ -278,6 +278,21 @@ static void postgresReleaseClaim(Store* base) {
     command(store, "ROLLBACK");
 }
 
+// Ends the claim's transaction after the change to its game: committed when the change went
+// through (a commit that failed has ended the transaction too), rolled back otherwise.
+static int32_t finishClaim(Store* base, int done) {
+    PostgresStore* store = asPostgres(base);
+    if (store->claiming) {
+        if (done) {
+            done = command(store, "COMMIT");
+            store->claiming = 0;
+        } else {
+            postgresReleaseClaim(base);
+        }
+    }
+    return done ? STORE_DONE : STORE_DOWN;
+}
+
 static int32_t postgresClaimGame(Store* base, ClaimedGame& game) {
     PostgresStore* store = asPostgres(base);
     postgresReleaseClaim(base);
@@ -335,16 +350,7 @@ static int32_t postgresDecideGame(Store* base, const std::string& id, const Verd
                    " reason = CASE WHEN $9::integer = 1 THEN NULL ELSE $6::text END,"
                    " decided = $7 WHERE id = $1 AND status = $8::integer",
                    parameters, PGRES_COMMAND_OK, 0);
-    if (store->claiming) {
-        if (done) {
-            done = command(store, "COMMIT");
-            // A commit that failed has ended the transaction too.
-            store->claiming = 0;
-        } else {
-            postgresReleaseClaim(base);
-        }
-    }
-    return done ? STORE_DONE : STORE_DOWN;
+    return finishClaim(base, done);
 }
 
 static int32_t postgresFailGame(Store* base, const std::string& id, const std::string& reason) {
@@ -362,15 +368,7 @@ static int32_t postgresFailGame(Store* base, const std::string& id, const std::s
                    " status = CASE WHEN tries + 1 >= $3::integer THEN $4::integer ELSE status END"
                    " WHERE id = $1 AND status = $5::integer",
                    parameters, PGRES_COMMAND_OK, 0);
-    if (store->claiming) {
-        if (done) {
-            done = command(store, "COMMIT");
-            store->claiming = 0;
-        } else {
-            postgresReleaseClaim(base);
-        }
-    }
-    return done ? STORE_DONE : STORE_DOWN;
+    return finishClaim(base, done);
 }
 
 static int32_t postgresRequeue(Store* base, int32_t every, int64_t& count) {

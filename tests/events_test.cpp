@@ -12,27 +12,16 @@
 #include "shell/assets.h"
 #include "shell/controls.h"
 #include "shell/platform.h"
+#include "tests/support.h"
 
 namespace {
-
-// A key or button event as the game takes it: "+32" pressed, "-32" released.
-std::string named(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_KEYDOWN: return "+" + std::to_string(event.key.keysym.sym);
-    case SDL_KEYUP: return "-" + std::to_string(event.key.keysym.sym);
-    case SDL_JOYBUTTONDOWN: return "+j" + std::to_string(event.jbutton.button);
-    case SDL_JOYBUTTONUP: return "-j" + std::to_string(event.jbutton.button);
-    case SDL_QUIT: return "quit";
-    default: return "type " + std::to_string(event.type);
-    }
-}
 
 // Everything the game is handed until SDL's queue is empty, one event a pass (a hundred at
 // most, so that a filter that never empties fails instead of hanging).
 std::string takenByGame() {
     std::string taken;
     SDL_Event event;
-    for (int pass = 0; pass < 100 && takeDesktopEvent(&event); ++pass) taken += (taken.empty() ? "" : " ") + named(event);
+    for (int pass = 0; pass < 100 && takeDesktopEvent(&event); ++pass) taken += (taken.empty() ? "" : " ") + eventName(event);
     return taken;
 }
 

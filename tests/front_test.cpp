@@ -30,23 +30,12 @@
 
 namespace {
 
-// A key or button event as the game takes it: "+9" pressed, "-9" released, "+j16" a button.
-std::string named(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_KEYDOWN: return "+" + std::to_string(event.key.keysym.sym);
-    case SDL_KEYUP: return "-" + std::to_string(event.key.keysym.sym);
-    case SDL_JOYBUTTONDOWN: return "+j" + std::to_string(event.jbutton.button);
-    case SDL_JOYBUTTONUP: return "-j" + std::to_string(event.jbutton.button);
-    default: return "type " + std::to_string(event.type);
-    }
-}
-
 // Feeds raw events through the desktop's filter and returns everything the game is given.
 std::string through(std::initializer_list<SDL_Event> raws) {
     for (const SDL_Event& raw : raws) queueScriptedEvent(raw);
     std::string taken;
     SDL_Event event;
-    while (filterDesktopEvents(takeScriptedEvent, &event)) taken += (taken.empty() ? "" : " ") + named(event);
+    while (filterDesktopEvents(takeScriptedEvent, &event)) taken += (taken.empty() ? "" : " ") + eventName(event);
     return taken;
 }
 

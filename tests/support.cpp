@@ -86,6 +86,17 @@ void setUpPlay(int32_t newLevel, bool keepGrid) {
 
 std::string sourceDir() { return EGGRUN_SOURCE_DIR; }
 
+std::string eventName(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN: return "+" + std::to_string(event.key.keysym.sym);
+    case SDL_KEYUP: return "-" + std::to_string(event.key.keysym.sym);
+    case SDL_JOYBUTTONDOWN: return "+j" + std::to_string(event.jbutton.button);
+    case SDL_JOYBUTTONUP: return "-j" + std::to_string(event.jbutton.button);
+    case SDL_QUIT: return "quit";
+    default: return "type " + std::to_string(event.type);
+    }
+}
+
 int playMoviesPack(const Movie& movie) {
     playLayouts(nullptr, 0);
     if (movie.packDigest.empty()) return 1;

@@ -51,6 +51,10 @@ const bool RANDOM_ALWAYS_TAKEN = false;
 // The repository's root folder, where graphics/ and sound/ live.
 std::string sourceDir();
 
+// A key or button event as the game takes it, for comparing what a pass was handed: "+32"
+// pressed, "-32" released, "+j16" a button, "quit" the window closed, "type N" anything else.
+std::string eventName(const SDL_Event& event);
+
 // Puts in play the level pack of the repository's levels/ folder that a movie names by its
 // digest (the built-in layouts when it names none). Returns 0, after failing the test, when no
 // pack there has that digest.
